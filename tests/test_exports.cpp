@@ -1,0 +1,59 @@
+// The shared library exports exactly the names of its export lists, and
+// every one of them belongs to one of the two families.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace {
+
+std::set<std::string> ReadExportList() {
+  std::set<std::string> names;
+  std::ifstream in(OSTREL_EXPORT_LIST_PATH);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty()) names.insert(line);
+  }
+  return names;
+}
+
+std::set<std::string> ReadDynamicSymbols() {
+  std::set<std::string> names;
+  const std::string command =
+      std::string("nm -D --defined-only --format=posix '") + OSTREL_SHARED_LIBRARY_PATH + "'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return names;
+  char line[512];
+  while (std::fgets(line, sizeof line, pipe) != nullptr) {
+    std::string text(line);
+    const auto space = text.find(' ');
+    if (space == std::string::npos) continue;
+    const char type = space + 1 < text.size() ? text[space + 1] : '?';
+    // Version-node markers are absolute symbols, not code or data.
+    if (type == 'A') continue;
+    names.insert(text.substr(0, space));
+  }
+  pclose(pipe);
+  return names;
+}
+
+bool HasFamilyPrefix(const std::string& name) {
+  return name.rfind("Osl", 0) == 0 || name.rfind("HTX_", 0) == 0;
+}
+
+TEST(Exports, SharedLibraryExportsExactlyTheListedNames) {
+  const std::set<std::string> listed = ReadExportList();
+  const std::set<std::string> exported = ReadDynamicSymbols();
+  for (const std::string& name : exported) {
+    EXPECT_TRUE(HasFamilyPrefix(name)) << "unexpected export " << name;
+    EXPECT_EQ(listed.count(name), 1u) << "exported but not listed: " << name;
+  }
+  for (const std::string& name : listed) {
+    EXPECT_TRUE(HasFamilyPrefix(name)) << "listed name outside both families: " << name;
+    EXPECT_EQ(exported.count(name), 1u) << "listed but not exported: " << name;
+  }
+}
+
+}  // namespace
