@@ -233,10 +233,22 @@ std::string Label(const char* name, ByteOrder order, std::uint32_t shift) {
 
 constexpr ByteOrder kOrders[] = {ByteOrder::Le, ByteOrder::Be};
 
+// Most cases are many small calls: they run on one worker, so that a busy
+// machine does not slow them down; the thread tests pick their own teams.
+class OneWorker : public ::testing::Test {
+ private:
+  ScopedThreads threads_{1};
+};
+using Ex16SampleModel = OneWorker;
+using Ex16Dispatch = OneWorker;
+using Ex16Y16 = OneWorker;
+using Ex16Raw16 = OneWorker;
+using Ex16Transforms = OneWorker;
+
 // ---------------------------------------------------------------------------
 // Sample model and dispatch
 
-TEST(Ex16SampleModel, Y16WorkedValuesPerShiftAndByteOrder) {
+TEST_F(Ex16SampleModel, Y16WorkedValuesPerShiftAndByteOrder) {
   // V = 0x1234, stored both ways.
   struct Row {
     std::uint32_t shift;
@@ -270,7 +282,7 @@ TEST(Ex16SampleModel, Y16WorkedValuesPerShiftAndByteOrder) {
   EXPECT_EQ(Words16(g16.data(), 1)[0], 0xFFC0u);
 }
 
-TEST(Ex16SampleModel, BitsAboveTheDeclaredOnesAreShiftedOut) {
+TEST_F(Ex16SampleModel, BitsAboveTheDeclaredOnesAreShiftedOut) {
   // 12 significant bits at shift 4: 0x0ABC and 0x1ABC both give 0xABC0.
   for (std::uint32_t stored : {0x0ABCu, 0x1ABCu}) {
     const Bytes src = StoreWords({stored}, ByteOrder::Le);
@@ -280,7 +292,7 @@ TEST(Ex16SampleModel, BitsAboveTheDeclaredOnesAreShiftedOut) {
   }
 }
 
-TEST(Ex16Dispatch, RefusedShiftsAndByteOrdersWriteNothing) {
+TEST_F(Ex16Dispatch, RefusedShiftsAndByteOrdersWriteNothing) {
   const Bytes src = RandomBytes(2 * 16, 1);
   for (const Y16Family& f : Y16Families()) {
     for (std::uint32_t shift : kRefusedShifts) {
@@ -310,7 +322,7 @@ TEST(Ex16Dispatch, RefusedShiftsAndByteOrdersWriteNothing) {
 // ---------------------------------------------------------------------------
 // Y16Ex launchers
 
-TEST(Ex16Y16, EveryLauncherMatchesTheReference) {
+TEST_F(Ex16Y16, EveryLauncherMatchesTheReference) {
   const std::size_t n = 37;
   const Bytes src = RandomBytes(2 * n, 2);
   for (const Y16Family& f : Y16Families()) {
@@ -327,7 +339,7 @@ TEST(Ex16Y16, EveryLauncherMatchesTheReference) {
   }
 }
 
-TEST(Ex16Y16, ByteOrdersAgreeAndThreadsDoNotChangeBytes) {
+TEST_F(Ex16Y16, ByteOrdersAgreeAndThreadsDoNotChangeBytes) {
   const std::size_t n = 20000;  // more than one work block
   const Bytes le = RandomBytes(2 * n, 3);
   const Bytes be = SwapWordBytes(le);
@@ -356,7 +368,7 @@ struct Size {
   std::size_t w, h;
 };
 
-TEST(Ex16Raw16, EveryLauncherMatchesTheReference) {
+TEST_F(Ex16Raw16, EveryLauncherMatchesTheReference) {
   const Size sizes[] = {{2, 2}, {5, 3}, {6, 4}};
   const std::uint32_t patterns[] = {0, 1, 2, 3};
   for (const Size s : sizes) {
@@ -383,7 +395,7 @@ TEST(Ex16Raw16, EveryLauncherMatchesTheReference) {
 
 // The 2x2 worked example: red 0x8000 at (0, 0), greens 0x2000 and 0x2001,
 // blue 0x4000 at (1, 1).
-TEST(Ex16Raw16, WorkedCellGivesTheSameImageInEveryEquivalentForm) {
+TEST_F(Ex16Raw16, WorkedCellGivesTheSameImageInEveryEquivalentForm) {
   struct Form {
     const char* what;
     std::vector<std::uint32_t> words;
@@ -429,7 +441,7 @@ struct CellCase {
   Bytes pixel;
 };
 
-TEST(Ex16Raw16, WorkedCellValues) {
+TEST_F(Ex16Raw16, WorkedCellValues) {
   const CellCase cases[] = {
       // Greens are cut to 8 bits before their mean in the 8-bit outputs...
       {BGR24, 0, {0, 0x00FF, 0x0101, 0}, {0, 0, 0}},
@@ -482,7 +494,7 @@ TEST(Ex16Raw16, WorkedCellValues) {
   }
 }
 
-TEST(Ex16Raw16, PatternCodeThreeOnTenBitRgba) {
+TEST_F(Ex16Raw16, PatternCodeThreeOnTenBitRgba) {
   // Red at (1, 1): pixel (0, 0) is r 0x3FF, g 2, b 1, then the caller's word 3.
   const Bytes src = StoreWords({0x0040, 0x0080, 0x00C0, 0xFFC0}, ByteOrder::Le);
   GuardedBuffer out(4 * 8, kSentinel);
@@ -491,7 +503,7 @@ TEST(Ex16Raw16, PatternCodeThreeOnTenBitRgba) {
             Bytes({0xFF, 0x03, 0x02, 0x00, 0x01, 0x00, kSentinel, kSentinel}));
 }
 
-TEST(Ex16Raw16, FourthChannelTravelsOnlyWithTheEdgeCopies) {
+TEST_F(Ex16Raw16, FourthChannelTravelsOnlyWithTheEdgeCopies) {
   const std::size_t w = 4, h = 2;
   const Bytes src = RandomBytes(2 * w * h, 4);
   for (std::uint32_t code : {BGRA32, RGBA32, BGRA16, RGBA16, BGRA12, RGBA14}) {
@@ -513,7 +525,7 @@ TEST(Ex16Raw16, FourthChannelTravelsOnlyWithTheEdgeCopies) {
   }
 }
 
-TEST(Ex16Raw16, OnlyTheTwoLowPatternBitsCount) {
+TEST_F(Ex16Raw16, OnlyTheTwoLowPatternBitsCount) {
   // 0xFFFFFFFF and an unchecked 7 both behave as code 3, and the image is
   // always written in full.
   const std::size_t w = 6, h = 4;
@@ -529,7 +541,7 @@ TEST(Ex16Raw16, OnlyTheTwoLowPatternBitsCount) {
   }
 }
 
-TEST(Ex16Raw16, SizesBelowTwoWriteNothing) {
+TEST_F(Ex16Raw16, SizesBelowTwoWriteNothing) {
   const Bytes src = RandomBytes(64, 6);
   const Size sizes[] = {{0, 0}, {0, 4}, {4, 0}, {1, 1}, {1, 4}, {4, 1}};
   for (const Raw16Family& f : Raw16Families()) {
@@ -542,25 +554,41 @@ TEST(Ex16Raw16, SizesBelowTwoWriteNothing) {
   }
 }
 
-TEST(Ex16Raw16, ByteOrdersAgreeAndThreadsDoNotChangeBytes) {
-  const std::size_t w = 9, h = 7;  // more workers than rows for team 7
+TEST_F(Ex16Raw16, ByteOrdersAgree) {
+  const std::size_t w = 9, h = 7;
   const Bytes le = RandomBytes(2 * w * h, 7);
   const Bytes be = SwapWordBytes(le);
   for (const Raw16Family& f : Raw16Families()) {
-    for (std::uint32_t shift : {0u, 6u}) {
-      GuardedBuffer one(w * h * f.spec.bytesPerPixel);
+    for (std::uint32_t shift : kShifts) {
+      GuardedBuffer a(w * h * f.spec.bytesPerPixel), b(w * h * f.spec.bytesPerPixel);
+      ASSERT_TRUE(f.le(a.data(), le.data(), w, h, 1, shift));
+      ASSERT_TRUE(f.be(b.data(), be.data(), w, h, 1, shift));
+      EXPECT_EQ(a.Contents(), b.Contents()) << Label(f.name, ByteOrder::Be, shift);
+    }
+  }
+}
+
+TEST_F(Ex16Raw16, ThreadsDoNotChangeBytes) {
+  // Rows longer than one staging segment, and more workers than rows.
+  const std::size_t w = 1203, h = 5;
+  const Bytes src = RandomBytes(2 * w * h, 13);
+  for (std::uint32_t code : {MONO8, BGRA32, BGR48, RGBA12, MONO10_REC601}) {
+    const Raw16Family& f = Raw16ByCode(code);
+    for (std::uint32_t pattern : {0u, 1u, 2u, 3u}) {
+      GuardedBuffer one(w * h * f.spec.bytesPerPixel, kSentinel);
+      const Bytes expected =
+          ReferenceRaw16(one.Contents(), src, w, h, pattern, ByteOrder::Be, 3, f.spec);
       {
         ScopedThreads threads(1);
-        ASSERT_TRUE(f.le(one.data(), le.data(), w, h, 1, shift));
+        ASSERT_TRUE(f.be(one.data(), src.data(), w, h, pattern, 3));
       }
-      GuardedBuffer swapped(w * h * f.spec.bytesPerPixel);
-      ASSERT_TRUE(f.be(swapped.data(), be.data(), w, h, 1, shift));
-      EXPECT_EQ(swapped.Contents(), one.Contents()) << f.name;
+      EXPECT_EQ(one.Contents(), expected) << f.name << " pattern " << pattern;
       for (int team : ostrel::test::kTeamSizes) {
         ScopedThreads threads(team);
-        GuardedBuffer many(w * h * f.spec.bytesPerPixel);
-        ASSERT_TRUE(f.le(many.data(), le.data(), w, h, 1, shift));
+        GuardedBuffer many(w * h * f.spec.bytesPerPixel, kSentinel);
+        ASSERT_TRUE(f.be(many.data(), src.data(), w, h, pattern, 3));
         EXPECT_EQ(many.Contents(), one.Contents()) << f.name << " team " << team;
+        EXPECT_TRUE(many.GuardsIntact());
       }
     }
   }
@@ -574,7 +602,7 @@ SampleInfo16 Info(std::uint32_t alignment, std::uint32_t bits, std::uint32_t byt
   return {0, alignment, bits, byteOrder, pattern};
 }
 
-TEST(Ex16Transforms, Raw16ExStatuses) {
+TEST_F(Ex16Transforms, Raw16ExStatuses) {
   const Bytes src = RandomBytes(2 * 16, 8);
   Bytes dst(16 * 8);
   struct Row {
@@ -622,7 +650,7 @@ TEST(Ex16Transforms, Raw16ExStatuses) {
             OSL_ERR_BAD_PARAMETER);
 }
 
-TEST(Ex16Transforms, Raw16ExRoutesEveryCodeToItsLauncher) {
+TEST_F(Ex16Transforms, Raw16ExRoutesEveryCodeToItsLauncher) {
   const std::size_t w = 6, h = 4;
   const Bytes src = RandomBytes(2 * w * h, 9);
   // Descriptor pattern 1 (GB) is kernel code 2, and 2 (GR) is 1.
@@ -649,7 +677,7 @@ TEST(Ex16Transforms, Raw16ExRoutesEveryCodeToItsLauncher) {
   }
 }
 
-TEST(Ex16Transforms, LowAndHighAlignedSourcesGiveTheSameImage) {
+TEST_F(Ex16Transforms, LowAndHighAlignedSourcesGiveTheSameImage) {
   const std::size_t w = 8, h = 6;
   const Bytes noise = RandomBytes(2 * w * h, 10);
   for (std::uint32_t bits : {10u, 12u, 14u}) {
@@ -685,7 +713,7 @@ TEST(Ex16Transforms, LowAndHighAlignedSourcesGiveTheSameImage) {
   }
 }
 
-TEST(Ex16Transforms, Y16ExStatusesAndRouting) {
+TEST_F(Ex16Transforms, Y16ExStatusesAndRouting) {
   const std::size_t n = 11;
   const Bytes src = RandomBytes(2 * n, 11);
   Bytes dst(n * 6);
@@ -732,7 +760,7 @@ TEST(Ex16Transforms, Y16ExStatusesAndRouting) {
   }
 }
 
-TEST(Ex16Transforms, RefusalsLeaveTheDestinationUntouched) {
+TEST_F(Ex16Transforms, RefusalsLeaveTheDestinationUntouched) {
   const Bytes src = RandomBytes(2 * 16, 12);
   GuardedBuffer out(16 * 8, kSentinel);
   const SampleInfo16 shift5 = Info(1, 11, 0), badOrder = Info(0, 16, 2);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "ex16/sample16.h"
 
@@ -95,17 +96,38 @@ inline void PutChannel(std::uint8_t* p, std::uint32_t value) noexcept {
   }
 }
 
+namespace detail {
+
+// The three colour channels of one pixel in address order, packed into the
+// low 3 x 8 or 3 x 16 bits of an integer as a little-endian host stores it.
+template <class Out>
+inline std::uint64_t PackColour(std::uint32_t r, std::uint32_t g, std::uint32_t b) noexcept {
+  constexpr unsigned bits = Out::kWordBits;
+  constexpr unsigned drop = Out::kDropBits;
+  const bool bgr = Out::kOrder == ChannelOrder::Bgr;
+  return std::uint64_t{(bgr ? b : r) >> drop} | (std::uint64_t{g >> drop} << bits) |
+         (std::uint64_t{(bgr ? r : b) >> drop} << (2 * bits));
+}
+
+}  // namespace detail
+
 // The colour-word writer: three channels in the output's order, each with
-// the output's low bits dropped; a fourth channel stays as it was.
+// the output's low bits dropped; a fourth channel stays as it was. Writing
+// the three channels as one packed block saves stores.
 template <class Out>
 inline void PutColourWords(std::uint8_t* pixel, std::uint32_t r, std::uint32_t g,
                            std::uint32_t b) noexcept {
-  constexpr unsigned step = Out::kWordBytes;
-  constexpr unsigned drop = Out::kDropBits;
-  const bool bgr = Out::kOrder == ChannelOrder::Bgr;
-  PutChannel<Out>(pixel, (bgr ? b : r) >> drop);
-  PutChannel<Out>(pixel + step, g >> drop);
-  PutChannel<Out>(pixel + 2 * step, (bgr ? r : b) >> drop);
+  if constexpr (detail::HostIsLittleEndian()) {
+    const std::uint64_t packed = detail::PackColour<Out>(r, g, b);
+    std::memcpy(pixel, &packed, 3 * Out::kWordBytes);
+  } else {
+    constexpr unsigned step = Out::kWordBytes;
+    constexpr unsigned drop = Out::kDropBits;
+    const bool bgr = Out::kOrder == ChannelOrder::Bgr;
+    PutChannel<Out>(pixel, (bgr ? b : r) >> drop);
+    PutChannel<Out>(pixel + step, g >> drop);
+    PutChannel<Out>(pixel + 2 * step, (bgr ? r : b) >> drop);
+  }
 }
 
 // The luma writer. The weights sum to 256, so the sum of three values of at
@@ -127,6 +149,32 @@ inline void PutRgb(std::uint8_t* pixel, std::uint32_t r, std::uint32_t g,
   } else {
     PutColourWords<Out>(pixel, r, g, b);
   }
+}
+
+// Two neighbouring pixels. Three-channel pixels without a fourth channel
+// lie back to back, so both go out in two stores.
+template <class Out>
+inline void PutRgbPair(std::uint8_t* pixel, std::uint32_t r0, std::uint32_t g0,
+                       std::uint32_t b0, std::uint32_t r1, std::uint32_t g1,
+                       std::uint32_t b1) noexcept {
+  if constexpr (!Out::kMono && detail::HostIsLittleEndian()) {
+    if constexpr (Out::kChannels == 3) {
+      constexpr unsigned bits = 3 * Out::kWordBits;  // 24 or 48
+      const std::uint64_t first = detail::PackColour<Out>(r0, g0, b0);
+      const std::uint64_t second = detail::PackColour<Out>(r1, g1, b1);
+      const std::uint64_t low = first | (second << bits);
+      if constexpr (bits == 24) {
+        std::memcpy(pixel, &low, 6);
+      } else {
+        const std::uint32_t high = static_cast<std::uint32_t>(second >> (64 - bits));
+        std::memcpy(pixel, &low, 8);
+        std::memcpy(pixel + 8, &high, 4);
+      }
+      return;
+    }
+  }
+  PutRgb<Out>(pixel, r0, g0, b0);
+  PutRgb<Out>(pixel + Out::kBytesPerPixel, r1, g1, b1);
 }
 
 // One pixel of a grey source: every channel carries the same value, and a

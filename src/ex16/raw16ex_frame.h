@@ -36,25 +36,54 @@ inline void PutCell(std::uint8_t* pixel, const std::uint8_t* redRow,
   PutRgb<Out>(pixel, r, (g1 + g2) >> 1, b);
 }
 
+// Pairs of cells converted per staging step: four small arrays of this many
+// samples live on the worker's stack and stay in the first-level cache.
+inline constexpr std::size_t kPairsPerSegment = 256;
+
 // One destination row: cells 0 .. width - 2, then the last column as a copy
 // of the one before it. firstRedColumn (0 or 1) is the column of red in the
-// row's cells; after an odd first cell the pairs start red-left again, so
-// the loop body is the same for both phases.
+// row's cells. Once a first red-right cell is done, cells come in pairs
+// (red-left, red-right) that share their green of red's row and their blue;
+// each segment first reads its samples into even and odd columns of the two
+// rows (one contiguous, vectorisable pass that also resolves byte order and
+// shift) and then writes its pixel pairs from those arrays.
 template <class Out, class Source>
 inline void DemosaicRow(std::uint8_t* row, const std::uint8_t* redRow,
                         const std::uint8_t* blueRow, std::size_t width,
                         std::uint32_t firstRedColumn) noexcept {
   constexpr std::size_t P = Out::kBytesPerPixel;
+  constexpr std::size_t S = kPairsPerSegment;
   const std::size_t cells = width - 1;
-  std::size_t x = 0;
+  std::size_t firstPairColumn = 0;
   if (firstRedColumn != 0) {
     PutCell<Out, Source, false>(row, redRow, blueRow, 0);
-    x = 1;
+    firstPairColumn = 1;
   }
-  for (; x + 2 <= cells; x += 2) {
-    PutCell<Out, Source, true>(row + x * P, redRow, blueRow, x);
-    PutCell<Out, Source, false>(row + (x + 1) * P, redRow, blueRow, x + 1);
+  const std::size_t pairs = (cells - firstPairColumn) / 2;
+  std::uint16_t redEven[S + 1], redOdd[S], blueEven[S + 1], blueOdd[S];
+  for (std::size_t pair = 0; pair < pairs; pair += S) {
+    const std::size_t m = pairs - pair < S ? pairs - pair : S;
+    const std::size_t column = firstPairColumn + 2 * pair;
+    const std::uint8_t* red = redRow + 2 * column;
+    const std::uint8_t* blue = blueRow + 2 * column;
+    for (std::size_t k = 0; k < m; ++k) {
+      redEven[k] = static_cast<std::uint16_t>(Out::Reduce(Source::Load(red + 4 * k)));
+      redOdd[k] = static_cast<std::uint16_t>(Out::Reduce(Source::Load(red + 4 * k + 2)));
+      blueEven[k] = static_cast<std::uint16_t>(Out::Reduce(Source::Load(blue + 4 * k)));
+      blueOdd[k] = static_cast<std::uint16_t>(Out::Reduce(Source::Load(blue + 4 * k + 2)));
+    }
+    // The red-right cell of the last pair reaches one column further.
+    redEven[m] = static_cast<std::uint16_t>(Out::Reduce(Source::Load(red + 4 * m)));
+    blueEven[m] = static_cast<std::uint16_t>(Out::Reduce(Source::Load(blue + 4 * m)));
+    std::uint8_t* out = row + column * P;
+    for (std::size_t k = 0; k < m; ++k) {
+      const std::uint32_t greenLeft = (std::uint32_t{redOdd[k]} + blueEven[k]) >> 1;
+      const std::uint32_t greenRight = (std::uint32_t{redOdd[k]} + blueEven[k + 1]) >> 1;
+      PutRgbPair<Out>(out + 2 * k * P, redEven[k], greenLeft, blueOdd[k], redEven[k + 1],
+                      greenRight, blueOdd[k]);
+    }
   }
+  const std::size_t x = firstPairColumn + 2 * pairs;
   if (x < cells) PutCell<Out, Source, true>(row + x * P, redRow, blueRow, x);
   std::memcpy(row + cells * P, row + (cells - 1) * P, P);
 }
