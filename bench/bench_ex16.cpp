@@ -17,10 +17,12 @@ namespace {
 
 using ostrel::bench::TeamScope;
 
-// The frame size of the issue, one thread and the default team.
+// The full frame at one thread and at the default team, and a small frame
+// that stays in cache, at one thread (the transform takes even sizes only).
 void Ex16FrameArgs(benchmark::internal::Benchmark* b) {
   b->Args({2448, 2048, 1});
   b->Args({2448, 2048, 0});
+  b->Args({1000, 750, 1});
   b->ArgNames({"w", "h", "threads"});
   b->UseRealTime();
 }

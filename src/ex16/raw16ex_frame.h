@@ -12,6 +12,7 @@
 
 #include "bayer/destination_cursor.h"
 #include "ex16/outputs.h"
+#include "ex16/pixel_runs.h"
 #include "ex16/raw16ex.h"
 #include "ex16/sample16.h"
 #include "ex16/shift_table.h"
@@ -75,13 +76,7 @@ inline void DemosaicRow(std::uint8_t* row, const std::uint8_t* redRow,
     // The red-right cell of the last pair reaches one column further.
     redEven[m] = static_cast<std::uint16_t>(Out::Reduce(Source::Load(red + 4 * m)));
     blueEven[m] = static_cast<std::uint16_t>(Out::Reduce(Source::Load(blue + 4 * m)));
-    std::uint8_t* out = row + column * P;
-    for (std::size_t k = 0; k < m; ++k) {
-      const std::uint32_t greenLeft = (std::uint32_t{redOdd[k]} + blueEven[k]) >> 1;
-      const std::uint32_t greenRight = (std::uint32_t{redOdd[k]} + blueEven[k + 1]) >> 1;
-      PutRgbPair<Out>(out + 2 * k * P, redEven[k], greenLeft, blueOdd[k], redEven[k + 1],
-                      greenRight, blueOdd[k]);
-    }
+    PutPairRun<Out>(row + column * P, StagedPairs{redEven, redOdd, blueEven, blueOdd}, m);
   }
   const std::size_t x = firstPairColumn + 2 * pairs;
   if (x < cells) PutCell<Out, Source, true>(row + x * P, redRow, blueRow, x);
