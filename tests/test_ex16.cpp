@@ -32,7 +32,7 @@ constexpr std::uint8_t kSentinel = 0xA5;
 
 // ---------------------------------------------------------------------------
 // An output described from the formulas alone, for the reference below.
-struct OutSpec {
+struct OutputModel {
   std::uint32_t code;       // OutputFormat
   unsigned bytesPerPixel;
   bool mono;
@@ -57,7 +57,7 @@ void PutValue(std::uint8_t* p, unsigned wordBytes, std::uint32_t value) {
 }
 
 // Writes one pixel from R, G, B at the output's working depth.
-void PutReferencePixel(std::uint8_t* px, const OutSpec& o, std::uint32_t r, std::uint32_t g,
+void PutReferencePixel(std::uint8_t* px, const OutputModel& o, std::uint32_t r, std::uint32_t g,
                        std::uint32_t b) {
   if (o.mono) {
     const std::uint32_t y = o.rec709 ? (54 * r + 184 * g + 18 * b + 128) >> 8
@@ -76,7 +76,7 @@ void PutReferencePixel(std::uint8_t* px, const OutSpec& o, std::uint32_t r, std:
 // parity of bit 0 and the row the parity of bit 1 of the pattern code.
 Bytes ReferenceRaw16(const Bytes& prefill, const Bytes& src, std::size_t w, std::size_t h,
                      std::uint32_t pattern, ByteOrder order, std::uint32_t shift,
-                     const OutSpec& o) {
+                     const OutputModel& o) {
   Bytes dst = prefill;
   const std::size_t P = o.bytesPerPixel;
   const std::size_t redColumnParity = pattern & 1u, redRowParity = (pattern >> 1) & 1u;
@@ -102,7 +102,7 @@ Bytes ReferenceRaw16(const Bytes& prefill, const Bytes& src, std::size_t w, std:
 }
 
 Bytes ReferenceY16(const Bytes& prefill, const Bytes& src, std::size_t n, ByteOrder order,
-                   std::uint32_t shift, const OutSpec& o) {
+                   std::uint32_t shift, const OutputModel& o) {
   Bytes dst = prefill;
   for (std::size_t i = 0; i < n; ++i) {
     std::uint32_t g = Normalised(&src[2 * i], order, shift);
@@ -148,15 +148,15 @@ std::vector<std::uint32_t> Words16(const std::uint8_t* p, std::size_t count) {
 // The families under test, each with its description from the formulas.
 struct Raw16Family {
   const char* name;
-  OutSpec spec;
+  OutputModel model;
   Raw16Dispatcher le;
   Raw16Dispatcher be;
   Raw16Dispatcher For(ByteOrder order) const { return order == ByteOrder::Le ? le : be; }
 };
 
 template <class Out>
-Raw16Family Raw16(const char* name, OutSpec spec) {
-  return {name, spec, &ostrel::ex16::DispatchDemosaic2x2Raw16To<Out, ByteOrder::Le>,
+Raw16Family Raw16(const char* name, OutputModel model) {
+  return {name, model, &ostrel::ex16::DispatchDemosaic2x2Raw16To<Out, ByteOrder::Le>,
           &ostrel::ex16::DispatchDemosaic2x2Raw16To<Out, ByteOrder::Be>};
 }
 
@@ -198,14 +198,14 @@ const std::vector<Raw16Family>& Raw16Families() {
 
 const Raw16Family& Raw16ByCode(std::uint32_t code) {
   for (const auto& f : Raw16Families()) {
-    if (f.spec.code == code) return f;
+    if (f.model.code == code) return f;
   }
   throw std::runtime_error("no family for code " + std::to_string(code));
 }
 
 struct Y16Family {
   const char* name;
-  OutSpec spec;
+  OutputModel model;
   Y16Dispatcher dispatch;
 };
 
@@ -263,9 +263,10 @@ TEST_F(Ex16SampleModel, Y16WorkedValuesPerShiftAndByteOrder) {
       SCOPED_TRACE(Label("Y16", order, row.shift));
       GuardedBuffer mono8(1), mono16(2), bgr48(6);
       const auto bo = static_cast<std::uint32_t>(order);
-      ASSERT_TRUE(ex::DispatchConvertY16To<ex::Mono8>(mono8.data(), src.data(), 1, bo, row.shift));
-      ASSERT_TRUE(ex::DispatchConvertY16To<ex::Mono16>(mono16.data(), src.data(), 1, bo, row.shift));
-      ASSERT_TRUE(ex::DispatchConvertY16To<ex::Bgr48>(bgr48.data(), src.data(), 1, bo, row.shift));
+      const std::uint32_t s = row.shift;
+      ASSERT_TRUE(ex::DispatchConvertY16To<ex::Mono8>(mono8.data(), src.data(), 1, bo, s));
+      ASSERT_TRUE(ex::DispatchConvertY16To<ex::Mono16>(mono16.data(), src.data(), 1, bo, s));
+      ASSERT_TRUE(ex::DispatchConvertY16To<ex::Bgr48>(bgr48.data(), src.data(), 1, bo, s));
       EXPECT_EQ(mono8[0], row.mono8);
       EXPECT_EQ(Words16(mono16.data(), 1), std::vector<std::uint32_t>({row.mono16}));
       EXPECT_EQ(Words16(bgr48.data(), 3),
@@ -296,13 +297,13 @@ TEST_F(Ex16Dispatch, RefusedShiftsAndByteOrdersWriteNothing) {
   const Bytes src = RandomBytes(2 * 16, 1);
   for (const Y16Family& f : Y16Families()) {
     for (std::uint32_t shift : kRefusedShifts) {
-      GuardedBuffer out(16 * f.spec.bytesPerPixel, kSentinel);
+      GuardedBuffer out(16 * f.model.bytesPerPixel, kSentinel);
       EXPECT_FALSE(f.dispatch(out.data(), src.data(), 16, 0, shift)) << f.name << " " << shift;
       EXPECT_FALSE(f.dispatch(out.data(), src.data(), 16, 1, shift)) << f.name << " " << shift;
       EXPECT_EQ(out.Contents(), Bytes(out.size(), kSentinel)) << f.name;
     }
     for (std::uint32_t byteOrder : {2u, 3u, 0xFFFFFFFFu}) {
-      GuardedBuffer out(16 * f.spec.bytesPerPixel, kSentinel);
+      GuardedBuffer out(16 * f.model.bytesPerPixel, kSentinel);
       EXPECT_FALSE(f.dispatch(out.data(), src.data(), 16, byteOrder, 0)) << f.name;
       EXPECT_EQ(out.Contents(), Bytes(out.size(), kSentinel)) << f.name;
     }
@@ -310,7 +311,7 @@ TEST_F(Ex16Dispatch, RefusedShiftsAndByteOrdersWriteNothing) {
   for (const Raw16Family& f : Raw16Families()) {
     for (ByteOrder order : kOrders) {
       for (std::uint32_t shift : kRefusedShifts) {
-        GuardedBuffer out(16 * f.spec.bytesPerPixel, kSentinel);
+        GuardedBuffer out(16 * f.model.bytesPerPixel, kSentinel);
         EXPECT_FALSE(f.For(order)(out.data(), src.data(), 4, 4, 0, shift))
             << Label(f.name, order, shift);
         EXPECT_EQ(out.Contents(), Bytes(out.size(), kSentinel)) << f.name;
@@ -329,9 +330,10 @@ TEST_F(Ex16Y16, EveryLauncherMatchesTheReference) {
     for (ByteOrder order : kOrders) {
       for (std::uint32_t shift : kShifts) {
         SCOPED_TRACE(Label(f.name, order, shift));
-        GuardedBuffer out(n * f.spec.bytesPerPixel, kSentinel);
-        const Bytes expected = ReferenceY16(out.Contents(), src, n, order, shift, f.spec);
-        ASSERT_TRUE(f.dispatch(out.data(), src.data(), n, static_cast<std::uint32_t>(order), shift));
+        GuardedBuffer out(n * f.model.bytesPerPixel, kSentinel);
+        const Bytes expected = ReferenceY16(out.Contents(), src, n, order, shift, f.model);
+        const auto byteOrder = static_cast<std::uint32_t>(order);
+        ASSERT_TRUE(f.dispatch(out.data(), src.data(), n, byteOrder, shift));
         EXPECT_EQ(out.Contents(), expected);
         EXPECT_TRUE(out.GuardsIntact());
       }
@@ -344,17 +346,17 @@ TEST_F(Ex16Y16, ByteOrdersAgreeAndThreadsDoNotChangeBytes) {
   const Bytes le = RandomBytes(2 * n, 3);
   const Bytes be = SwapWordBytes(le);
   for (const Y16Family& f : Y16Families()) {
-    GuardedBuffer one(n * f.spec.bytesPerPixel);
+    GuardedBuffer one(n * f.model.bytesPerPixel);
     {
       ScopedThreads threads(1);
       ASSERT_TRUE(f.dispatch(one.data(), le.data(), n, 0, 4));
     }
-    GuardedBuffer swapped(n * f.spec.bytesPerPixel);
+    GuardedBuffer swapped(n * f.model.bytesPerPixel);
     ASSERT_TRUE(f.dispatch(swapped.data(), be.data(), n, 1, 4));
     EXPECT_EQ(swapped.Contents(), one.Contents()) << f.name;
     for (int team : ostrel::test::kTeamSizes) {
       ScopedThreads threads(team);
-      GuardedBuffer many(n * f.spec.bytesPerPixel);
+      GuardedBuffer many(n * f.model.bytesPerPixel);
       ASSERT_TRUE(f.dispatch(many.data(), le.data(), n, 0, 4));
       EXPECT_EQ(many.Contents(), one.Contents()) << f.name << " team " << team;
     }
@@ -379,9 +381,9 @@ TEST_F(Ex16Raw16, EveryLauncherMatchesTheReference) {
           for (std::uint32_t pattern : patterns) {
             SCOPED_TRACE(Label(f.name, order, shift) + " pattern " + std::to_string(pattern) +
                          " " + std::to_string(s.w) + "x" + std::to_string(s.h));
-            GuardedBuffer out(s.w * s.h * f.spec.bytesPerPixel, kSentinel);
+            GuardedBuffer out(s.w * s.h * f.model.bytesPerPixel, kSentinel);
             const Bytes expected = ReferenceRaw16(out.Contents(), src, s.w, s.h, pattern, order,
-                                                  shift, f.spec);
+                                                  shift, f.model);
             ASSERT_TRUE(f.For(order)(out.data(), src.data(), static_cast<std::uint32_t>(s.w),
                                      static_cast<std::uint32_t>(s.h), pattern, shift));
             ASSERT_EQ(out.Contents(), expected);
@@ -487,7 +489,7 @@ TEST_F(Ex16Raw16, WorkedCellValues) {
     for (ByteOrder order : kOrders) {
       SCOPED_TRACE(Label(f.name, order, c.shift) + " R " + std::to_string(c.words[0]));
       const Bytes src = StoreWords({c.words[0], c.words[1], c.words[2], c.words[3]}, order);
-      GuardedBuffer out(4 * f.spec.bytesPerPixel, kSentinel);
+      GuardedBuffer out(4 * f.model.bytesPerPixel, kSentinel);
       ASSERT_TRUE(f.For(order)(out.data(), src.data(), 2, 2, 0, c.shift));
       EXPECT_EQ(Bytes(out.data(), out.data() + c.pixel.size()), c.pixel);
     }
@@ -508,7 +510,7 @@ TEST_F(Ex16Raw16, FourthChannelTravelsOnlyWithTheEdgeCopies) {
   const Bytes src = RandomBytes(2 * w * h, 4);
   for (std::uint32_t code : {BGRA32, RGBA32, BGRA16, RGBA16, BGRA12, RGBA14}) {
     const Raw16Family& f = Raw16ByCode(code);
-    const std::size_t P = f.spec.bytesPerPixel, channel = P / 4;
+    const std::size_t P = f.model.bytesPerPixel, channel = P / 4;
     GuardedBuffer out(w * h * P);
     for (std::size_t i = 0; i < out.size(); ++i) out.data()[i] = static_cast<std::uint8_t>(i);
     const Bytes before = out.Contents();
@@ -531,10 +533,10 @@ TEST_F(Ex16Raw16, OnlyTheTwoLowPatternBitsCount) {
   const std::size_t w = 6, h = 4;
   const Bytes src = RandomBytes(2 * w * h, 5);
   for (const Raw16Family& f : {Raw16ByCode(BGR24), Raw16ByCode(MONO16), Raw16ByCode(RGBA12)}) {
-    GuardedBuffer code3(w * h * f.spec.bytesPerPixel, kSentinel);
+    GuardedBuffer code3(w * h * f.model.bytesPerPixel, kSentinel);
     ASSERT_TRUE(f.be(code3.data(), src.data(), w, h, 3, 2));
     for (std::uint32_t pattern : {7u, 0xFFFFFFFBu, 0xFFFFFFFFu}) {
-      GuardedBuffer out(w * h * f.spec.bytesPerPixel, kSentinel);
+      GuardedBuffer out(w * h * f.model.bytesPerPixel, kSentinel);
       ASSERT_TRUE(f.be(out.data(), src.data(), w, h, pattern, 2));
       EXPECT_EQ(out.Contents(), code3.Contents()) << f.name << " pattern " << pattern;
     }
@@ -560,7 +562,7 @@ TEST_F(Ex16Raw16, ByteOrdersAgree) {
   const Bytes be = SwapWordBytes(le);
   for (const Raw16Family& f : Raw16Families()) {
     for (std::uint32_t shift : kShifts) {
-      GuardedBuffer a(w * h * f.spec.bytesPerPixel), b(w * h * f.spec.bytesPerPixel);
+      GuardedBuffer a(w * h * f.model.bytesPerPixel), b(w * h * f.model.bytesPerPixel);
       ASSERT_TRUE(f.le(a.data(), le.data(), w, h, 1, shift));
       ASSERT_TRUE(f.be(b.data(), be.data(), w, h, 1, shift));
       EXPECT_EQ(a.Contents(), b.Contents()) << Label(f.name, ByteOrder::Be, shift);
@@ -575,9 +577,9 @@ TEST_F(Ex16Raw16, ThreadsDoNotChangeBytes) {
   for (std::uint32_t code : {MONO8, BGRA32, BGR48, RGBA12, MONO10_REC601}) {
     const Raw16Family& f = Raw16ByCode(code);
     for (std::uint32_t pattern : {0u, 1u, 2u, 3u}) {
-      GuardedBuffer one(w * h * f.spec.bytesPerPixel, kSentinel);
+      GuardedBuffer one(w * h * f.model.bytesPerPixel, kSentinel);
       const Bytes expected =
-          ReferenceRaw16(one.Contents(), src, w, h, pattern, ByteOrder::Be, 3, f.spec);
+          ReferenceRaw16(one.Contents(), src, w, h, pattern, ByteOrder::Be, 3, f.model);
       {
         ScopedThreads threads(1);
         ASSERT_TRUE(f.be(one.data(), src.data(), w, h, pattern, 3));
@@ -585,7 +587,7 @@ TEST_F(Ex16Raw16, ThreadsDoNotChangeBytes) {
       EXPECT_EQ(one.Contents(), expected) << f.name << " pattern " << pattern;
       for (int team : ostrel::test::kTeamSizes) {
         ScopedThreads threads(team);
-        GuardedBuffer many(w * h * f.spec.bytesPerPixel, kSentinel);
+        GuardedBuffer many(w * h * f.model.bytesPerPixel, kSentinel);
         ASSERT_TRUE(f.be(many.data(), src.data(), w, h, pattern, 3));
         EXPECT_EQ(many.Contents(), one.Contents()) << f.name << " team " << team;
         EXPECT_TRUE(many.GuardsIntact());
@@ -658,16 +660,16 @@ TEST_F(Ex16Transforms, Raw16ExRoutesEveryCodeToItsLauncher) {
   for (const Raw16Family& f : Raw16Families()) {
     for (ByteOrder order : kOrders) {
       for (std::uint32_t alignment : {0u, 1u}) {
-        const std::uint32_t bits = f.spec.depth != 0 ? f.spec.depth : 12;
+        const std::uint32_t bits = f.model.depth != 0 ? f.model.depth : 12;
         const std::uint32_t shift = alignment == 1 ? 16 - bits : 0;
         for (const auto& pattern : descriptorToKernel) {
           SCOPED_TRACE(Label(f.name, order, shift) + " pattern " + std::to_string(pattern[0]));
-          GuardedBuffer out(w * h * f.spec.bytesPerPixel, kSentinel);
+          GuardedBuffer out(w * h * f.model.bytesPerPixel, kSentinel);
           const SampleInfo16 info =
               Info(alignment, bits, static_cast<std::uint32_t>(order), pattern[0]);
           const Bytes expected =
-              ReferenceRaw16(out.Contents(), src, w, h, pattern[1], order, shift, f.spec);
-          ASSERT_EQ(OslRaw16ImageTransformEx(out.data(), src.data(), w, h, f.spec.code, &info),
+              ReferenceRaw16(out.Contents(), src, w, h, pattern[1], order, shift, f.model);
+          ASSERT_EQ(OslRaw16ImageTransformEx(out.data(), src.data(), w, h, f.model.code, &info),
                     OSL_ERR_SUCCESS);
           EXPECT_EQ(out.Contents(), expected);
           EXPECT_TRUE(out.GuardsIntact());
@@ -702,7 +704,8 @@ TEST_F(Ex16Transforms, LowAndHighAlignedSourcesGiveTheSameImage) {
       }
     }
     // The same for the mono source.
-    const Bytes lowBytes = StoreWords(low, ByteOrder::Be), highBytes = StoreWords(high, ByteOrder::Be);
+    const Bytes lowBytes = StoreWords(low, ByteOrder::Be);
+    const Bytes highBytes = StoreWords(high, ByteOrder::Be);
     const SampleInfo16 lowInfo = Info(1, bits, 1), highInfo = Info(0, bits, 1);
     for (std::uint32_t code : {MONO8, BGRA32, MONO16, BGR48}) {
       GuardedBuffer a(w * h * 6, kSentinel), b(w * h * 6, kSentinel);
@@ -746,15 +749,15 @@ TEST_F(Ex16Transforms, Y16ExStatusesAndRouting) {
 
   for (const Y16Family& f : Y16Families()) {
     // No record: big-endian words at shift 0.
-    GuardedBuffer out(n * f.spec.bytesPerPixel, kSentinel);
-    Bytes expected = ReferenceY16(out.Contents(), src, n, ByteOrder::Be, 0, f.spec);
-    ASSERT_EQ(OslY16ImageTransformEx(out.data(), src.data(), n, f.spec.code, nullptr), 0);
+    GuardedBuffer out(n * f.model.bytesPerPixel, kSentinel);
+    Bytes expected = ReferenceY16(out.Contents(), src, n, ByteOrder::Be, 0, f.model);
+    ASSERT_EQ(OslY16ImageTransformEx(out.data(), src.data(), n, f.model.code, nullptr), 0);
     EXPECT_EQ(out.Contents(), expected) << f.name;
     // 12 significant bits aligned low, little-endian: shift 4.
-    GuardedBuffer low(n * f.spec.bytesPerPixel, kSentinel);
-    expected = ReferenceY16(low.Contents(), src, n, ByteOrder::Le, 4, f.spec);
+    GuardedBuffer low(n * f.model.bytesPerPixel, kSentinel);
+    expected = ReferenceY16(low.Contents(), src, n, ByteOrder::Le, 4, f.model);
     const SampleInfo16 info = Info(1, 12, 0);
-    ASSERT_EQ(OslY16ImageTransformEx(low.data(), src.data(), n, f.spec.code, &info), 0);
+    ASSERT_EQ(OslY16ImageTransformEx(low.data(), src.data(), n, f.model.code, &info), 0);
     EXPECT_EQ(low.Contents(), expected) << f.name;
     EXPECT_TRUE(out.GuardsIntact() && low.GuardsIntact());
   }
