@@ -371,7 +371,7 @@ struct Size {
 };
 
 TEST_F(Ex16Raw16, EveryLauncherMatchesTheReference) {
-  const Size sizes[] = {{2, 2}, {5, 3}, {6, 4}, {21, 3}};  // 21: runs of eight pixels
+  const Size sizes[] = {{2, 2}, {5, 3}, {6, 4}, {37, 3}};  // 37: runs of 8 and 16 pixels
   const std::uint32_t patterns[] = {0, 1, 2, 3};
   for (const Size s : sizes) {
     const Bytes src = RandomBytes(2 * s.w * s.h, static_cast<std::uint32_t>(s.w * 10 + s.h));

@@ -34,8 +34,8 @@ struct OutputDepth {
   // A normalised sample at the depth the output computes with: the high
   // byte for 8-bit outputs (each sample is cut before any mean), the whole
   // 16-bit value otherwise.
-  static constexpr std::uint32_t Reduce(std::uint32_t v) noexcept {
-    return WordBits == 8 ? v >> 8 : v;
+  static constexpr std::uint16_t Reduce(std::uint16_t v) noexcept {
+    return static_cast<std::uint16_t>(WordBits == 8 ? v >> 8 : v);
   }
 };
 

@@ -57,9 +57,12 @@ inline __m128i CloseLanes(__m128i lanes) noexcept {
                       _mm_srli_si128(_mm_and_si128(lanes, highLane), 2));
 }
 
-// Eight three-word pixels, first, second and third words in a, b and c, as
-// 48 consecutive bytes.
-inline void StoreEightPixels48(std::uint8_t* out, __m128i a, __m128i b, __m128i c) noexcept {
+struct EightPixels {
+  __m128i words[3];  // 24 words, the pixels back to back in address order
+};
+
+// Eight three-word pixels, first, second and third words in a, b and c.
+inline EightPixels InterleaveEight(__m128i a, __m128i b, __m128i c) noexcept {
   const __m128i zero = _mm_setzero_si128();
   const __m128i ab0 = _mm_unpacklo_epi16(a, b), ab1 = _mm_unpackhi_epi16(a, b);
   const __m128i c0 = _mm_unpacklo_epi16(c, zero), c1 = _mm_unpackhi_epi16(c, zero);
@@ -67,43 +70,66 @@ inline void StoreEightPixels48(std::uint8_t* out, __m128i a, __m128i b, __m128i 
   const __m128i p23 = CloseLanes(_mm_unpackhi_epi32(ab0, c0));
   const __m128i p45 = CloseLanes(_mm_unpacklo_epi32(ab1, c1));
   const __m128i p67 = CloseLanes(_mm_unpackhi_epi32(ab1, c1));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_or_si128(p01, _mm_slli_si128(p23, 12)));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16),
-                   _mm_or_si128(_mm_srli_si128(p23, 4), _mm_slli_si128(p45, 8)));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32),
-                   _mm_or_si128(_mm_srli_si128(p45, 8), _mm_slli_si128(p67, 4)));
+  return {{_mm_or_si128(p01, _mm_slli_si128(p23, 12)),
+           _mm_or_si128(_mm_srli_si128(p23, 4), _mm_slli_si128(p45, 8)),
+           _mm_or_si128(_mm_srli_si128(p45, 8), _mm_slli_si128(p67, 4))}};
 }
 
 inline __m128i Load4(const std::uint16_t* p) noexcept {
   return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
 }
 
+inline void Store16(std::uint8_t* p, __m128i v) noexcept {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// Pairs k .. k + 3 of a three-channel output: its channel words in address
+// order, low bits dropped.
+template <class Out>
+inline EightPixels ColourEight(const StagedPairs& s, std::size_t k) noexcept {
+  constexpr int drop = static_cast<int>(Out::kDropBits);
+  const __m128i redOdd = Load4(s.redOdd + k);
+  const __m128i blue = Load4(s.blueOdd + k);
+  const __m128i r = _mm_srli_epi16(
+      _mm_unpacklo_epi16(Load4(s.redEven + k), Load4(s.redEven + k + 1)), drop);
+  const __m128i g = _mm_srli_epi16(
+      _mm_unpacklo_epi16(FloorMean16(redOdd, Load4(s.blueEven + k)),
+                         FloorMean16(redOdd, Load4(s.blueEven + k + 1))),
+      drop);
+  const __m128i b = _mm_srli_epi16(_mm_unpacklo_epi16(blue, blue), drop);
+  if constexpr (Out::kOrder == ChannelOrder::Bgr) {
+    return InterleaveEight(b, g, r);
+  } else {
+    return InterleaveEight(r, g, b);
+  }
+}
+
 }  // namespace detail
 #endif
 
-// Writes pairs 0 .. count - 1. Three-word outputs without a fourth channel
-// take eight pixels per step on SSE2; everything else goes pair by pair.
+// Writes pairs 0 .. count - 1. Three-channel outputs without a fourth
+// channel go eight (16-bit words) or sixteen (bytes) pixels per step on
+// SSE2; everything else goes pair by pair.
 template <class Out>
 inline void PutPairRun(std::uint8_t* out, const StagedPairs& s, std::size_t count) noexcept {
   std::size_t k = 0;
 #if defined(__SSE2__)
   if constexpr (!Out::kMono) {
+    constexpr std::size_t P = Out::kBytesPerPixel;
     if constexpr (Out::kChannels == 3 && Out::kWordBits == 16) {
-      constexpr int drop = static_cast<int>(Out::kDropBits);
-      const bool bgr = Out::kOrder == ChannelOrder::Bgr;
       for (; k + 4 <= count; k += 4) {
-        using detail::Load4;
-        const __m128i redOdd = Load4(s.redOdd + k);
-        const __m128i r = _mm_unpacklo_epi16(Load4(s.redEven + k), Load4(s.redEven + k + 1));
-        const __m128i blue = Load4(s.blueOdd + k);
-        const __m128i b = _mm_unpacklo_epi16(blue, blue);
-        const __m128i g =
-            _mm_unpacklo_epi16(detail::FloorMean16(redOdd, Load4(s.blueEven + k)),
-                               detail::FloorMean16(redOdd, Load4(s.blueEven + k + 1)));
-        const __m128i rd = _mm_srli_epi16(r, drop), gd = _mm_srli_epi16(g, drop);
-        const __m128i bd = _mm_srli_epi16(b, drop);
-        detail::StoreEightPixels48(out + 2 * k * Out::kBytesPerPixel, bgr ? bd : rd, gd,
-                                   bgr ? rd : bd);
+        const detail::EightPixels px = detail::ColourEight<Out>(s, k);
+        for (int i = 0; i < 3; ++i) detail::Store16(out + 2 * k * P + 16 * i, px.words[i]);
+      }
+    } else if constexpr (Out::kChannels == 3 && Out::kWordBits == 8) {
+      // Values of at most 255: packing words to bytes is exact.
+      for (; k + 8 <= count; k += 8) {
+        const detail::EightPixels a = detail::ColourEight<Out>(s, k);
+        const detail::EightPixels b = detail::ColourEight<Out>(s, k + 4);
+        std::uint8_t* p = out + 2 * k * P;
+        detail::Store16(p, _mm_packus_epi16(a.words[0], a.words[1]));
+        detail::Store16(p + 16, _mm_packus_epi16(a.words[2], b.words[0]));
+        detail::Store16(p + 32, _mm_packus_epi16(b.words[1], b.words[2]));
       }
     }
   }

@@ -68,14 +68,14 @@ inline void DemosaicRow(std::uint8_t* row, const std::uint8_t* redRow,
     const std::uint8_t* red = redRow + 2 * column;
     const std::uint8_t* blue = blueRow + 2 * column;
     for (std::size_t k = 0; k < m; ++k) {
-      redEven[k] = static_cast<std::uint16_t>(Out::Reduce(Source::Load(red + 4 * k)));
-      redOdd[k] = static_cast<std::uint16_t>(Out::Reduce(Source::Load(red + 4 * k + 2)));
-      blueEven[k] = static_cast<std::uint16_t>(Out::Reduce(Source::Load(blue + 4 * k)));
-      blueOdd[k] = static_cast<std::uint16_t>(Out::Reduce(Source::Load(blue + 4 * k + 2)));
+      redEven[k] = Out::Reduce(Source::Load(red + 4 * k));
+      redOdd[k] = Out::Reduce(Source::Load(red + 4 * k + 2));
+      blueEven[k] = Out::Reduce(Source::Load(blue + 4 * k));
+      blueOdd[k] = Out::Reduce(Source::Load(blue + 4 * k + 2));
     }
     // The red-right cell of the last pair reaches one column further.
-    redEven[m] = static_cast<std::uint16_t>(Out::Reduce(Source::Load(red + 4 * m)));
-    blueEven[m] = static_cast<std::uint16_t>(Out::Reduce(Source::Load(blue + 4 * m)));
+    redEven[m] = Out::Reduce(Source::Load(red + 4 * m));
+    blueEven[m] = Out::Reduce(Source::Load(blue + 4 * m));
     PutPairRun<Out>(row + column * P, StagedPairs{redEven, redOdd, blueEven, blueOdd}, m);
   }
   const std::size_t x = firstPairColumn + 2 * pairs;

@@ -41,7 +41,7 @@ inline std::uint16_t LoadHostWord(const std::uint8_t* p) noexcept {
 
 // Stored value V of the word at p, in byte order Order.
 template <ByteOrder Order>
-inline std::uint32_t LoadStoredWord(const std::uint8_t* p) noexcept {
+inline std::uint16_t LoadStoredWord(const std::uint8_t* p) noexcept {
   const std::uint16_t word = detail::LoadHostWord(p);
   constexpr bool swap = (Order == ByteOrder::Le) != detail::HostIsLittleEndian();
   if constexpr (swap) {
@@ -60,8 +60,9 @@ struct Raw16Source {
   static constexpr ByteOrder kOrder = Order;
   static constexpr unsigned kShift = Shift;
 
-  static std::uint32_t Load(const std::uint8_t* word) noexcept {
-    return (LoadStoredWord<Order>(word) << Shift) & 0xFFFFu;
+  // Kept in 16 bits throughout, so vectorised loops work on 16-bit lanes.
+  static std::uint16_t Load(const std::uint8_t* word) noexcept {
+    return static_cast<std::uint16_t>(LoadStoredWord<Order>(word) << Shift);
   }
 };
 
