@@ -302,6 +302,12 @@ TEST_F(Ex16Dispatch, RefusedShiftsAndByteOrdersWriteNothing) {
       EXPECT_FALSE(f.dispatch(out.data(), src.data(), 16, 1, shift)) << f.name << " " << shift;
       EXPECT_EQ(out.Contents(), Bytes(out.size(), kSentinel)) << f.name;
     }
+    {
+      // A count of 0 writes nothing and succeeds.
+      GuardedBuffer out(16 * f.model.bytesPerPixel, kSentinel);
+      EXPECT_TRUE(f.dispatch(out.data(), src.data(), 0, 1, 4)) << f.name;
+      EXPECT_EQ(out.Contents(), Bytes(out.size(), kSentinel)) << f.name;
+    }
     for (std::uint32_t byteOrder : {2u, 3u, 0xFFFFFFFFu}) {
       GuardedBuffer out(16 * f.model.bytesPerPixel, kSentinel);
       EXPECT_FALSE(f.dispatch(out.data(), src.data(), 16, byteOrder, 0)) << f.name;
