@@ -3,27 +3,7 @@
 #include "interface/geometry_routing.h"
 #include "ostrel/geometry.h"
 
-using ostrel::interface::geometry::Answer;
-using ostrel::interface::geometry::LegacyFamily;
-using ostrel::interface::geometry::MainFamily;
 namespace route = ostrel::interface::geometry;
-
-#define OSTREL_GEOMETRY_EXPORT_PAIR(Name, Route, Params, Args)                              \
-  OSL_API OslErrorCode Osl##Name Params {                                                  \
-    return Answer<MainFamily>([&] { return Route Args; });                                 \
-  }                                                                                        \
-  OSL_API LegacyStatus HTX_##Name Params {                                                 \
-    return Answer<LegacyFamily>([&] { return Route Args; });                               \
-  }
-
-// A route whose checks differ between the families takes the family.
-#define OSTREL_GEOMETRY_EXPORT_PAIR_BY_FAMILY(Name, Route, Params, Args)                    \
-  OSL_API OslErrorCode Osl##Name Params {                                                  \
-    return Answer<MainFamily>([&] { return Route<MainFamily> Args; });                     \
-  }                                                                                        \
-  OSL_API LegacyStatus HTX_##Name Params {                                                 \
-    return Answer<LegacyFamily>([&] { return Route<LegacyFamily> Args; });                 \
-  }
 
 extern "C" {
 

@@ -72,6 +72,29 @@ typename Family::Status Answer(Route&& route) noexcept {
   return Family::Guard([&]() -> typename Family::Status { return Family::From(route()); });
 }
 
+// Defines the export pair Osl<Name> and HTX_<Name> around one route call;
+// Params is the parenthesised parameter list, Args the call's arguments.
+#define OSTREL_GEOMETRY_EXPORT_PAIR(Name, Route, Params, Args)                              \
+  OSL_API OslErrorCode Osl##Name Params {                                                  \
+    return ::ostrel::interface::geometry::Answer<::ostrel::interface::geometry::MainFamily>( \
+        [&] { return Route Args; });                                 \
+  }                                                                                        \
+  OSL_API LegacyStatus HTX_##Name Params {                                                 \
+    return ::ostrel::interface::geometry::Answer<::ostrel::interface::geometry::LegacyFamily>( \
+        [&] { return Route Args; });                               \
+  }
+
+// The same around a route that takes the family (its checks differ).
+#define OSTREL_GEOMETRY_EXPORT_PAIR_BY_FAMILY(Name, Route, Params, Args)                    \
+  OSL_API OslErrorCode Osl##Name Params {                                                  \
+    return ::ostrel::interface::geometry::Answer<::ostrel::interface::geometry::MainFamily>( \
+        [&] { return Route<::ostrel::interface::geometry::MainFamily> Args; });                     \
+  }                                                                                        \
+  OSL_API LegacyStatus HTX_##Name Params {                                                 \
+    return ::ostrel::interface::geometry::Answer<::ostrel::interface::geometry::LegacyFamily>( \
+        [&] { return Route<::ostrel::interface::geometry::LegacyFamily> Args; });                 \
+  }
+
 Verdict RouteGetResampledScanlineLength(std::uint32_t* resampledLength, std::uint32_t length,
                                         float a, float b) noexcept;
 
