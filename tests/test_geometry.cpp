@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "convert/flip.h"
 #include "ostrel/geometry.h"
 #include "support/guarded_buffer.h"
 #include "support/threads.h"
@@ -32,6 +33,13 @@ Bytes RandomBytes(std::size_t count, std::uint32_t seed) {
 void Fill(GuardedBuffer& buffer, const Bytes& bytes) {
   ASSERT_LE(bytes.size(), buffer.size());
   std::memcpy(buffer.data(), bytes.data(), bytes.size());
+}
+
+// A guarded buffer holding a copy of the bytes (for in-place kernels).
+GuardedBuffer Guarded(const Bytes& bytes) {
+  GuardedBuffer buffer(bytes.size());
+  std::memcpy(buffer.data(), bytes.data(), bytes.size());
+  return buffer;
 }
 
 // ---------------------------------------------------------------------------
@@ -629,6 +637,39 @@ TEST(Deinterlace, TeamSizeNeverChangesTheBytes) {
     EXPECT_EQ(inPlace.Contents(), expected) << threads;
     EXPECT_TRUE(out.GuardsIntact() && inPlace.GuardsIntact());
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The shuffle and the portable reversal agree for every unit and length.
+template <class Unit>
+void ExpectBothReversalsAgree() {
+  for (std::size_t count : {1u, 2u, 7u, 15u, 16u, 17u, 31u, 32u, 33u, 95u, 96u, 97u, 200u}) {
+    const Bytes data = RandomBytes(count * Unit::kBytes, static_cast<std::uint32_t>(count));
+    GuardedBuffer shuffled = Guarded(data), portable = Guarded(data);
+    ostrel::convert::ReverseUnits<Unit, true>(shuffled.data(), count);
+    ostrel::convert::ReverseUnits<Unit, false>(portable.data(), count);
+    EXPECT_EQ(shuffled.Contents(), portable.Contents()) << Unit::kBytes << " x " << count;
+    Bytes expected(data.size());
+    for (std::size_t i = 0; i < count; ++i) {
+      for (std::size_t k = 0; k < Unit::kBytes; ++k) {
+        expected[i * Unit::kBytes + k] = data[(count - 1 - i) * Unit::kBytes + Unit::Inner(k)];
+      }
+    }
+    EXPECT_EQ(portable.Contents(), expected) << Unit::kBytes << " x " << count;
+    EXPECT_TRUE(shuffled.GuardsIntact() && portable.GuardsIntact());
+  }
+}
+
+TEST(Flip, ShuffledAndPortableReversalsAgree) {
+  using ostrel::convert::OpaqueUnit;
+  ExpectBothReversalsAgree<OpaqueUnit<1>>();
+  ExpectBothReversalsAgree<OpaqueUnit<2>>();
+  ExpectBothReversalsAgree<OpaqueUnit<3>>();
+  ExpectBothReversalsAgree<OpaqueUnit<6>>();
+  ExpectBothReversalsAgree<ostrel::convert::Yuv411Group>();
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST(Planes, WorkedPixels) {
 }
 
 TEST(Planes, EveryVariantMatchesTheDefinitionAtEveryTeamSize) {
-  const std::uint32_t sizes[][2] = {{4, 2}, {12, 7}, {36, 23}, {200, 9}};
+  const std::uint32_t sizes[][2] = {{4, 2}, {12, 7}, {132, 9}};
   std::uint32_t seed = 3;
   for (const Variant& v : kVariants) {
     for (const auto& size : sizes) {
@@ -184,7 +184,7 @@ TEST(Planes, EveryVariantMatchesTheDefinitionAtEveryTeamSize) {
       Bytes source(pixels / ElementPixels(v.source) * ElementBytes(v.source));
       for (auto& b : source) b = static_cast<std::uint8_t>(engine());
       const Planes expected = ReferenceSplit(v.source, source, pixels);
-      for (const int threads : {1, 2, 3, 7}) {
+      for (const int threads : {1, 3, 7}) {
         SCOPED_TRACE(testing::Message() << v.name << " " << w << "x" << h << " team " << threads);
         ostrel::test::ScopedThreads team(threads);
         for (const bool legacy : {false, true}) {

@@ -14,6 +14,8 @@ template <std::size_t N>
 struct OpaqueUnit {
   static constexpr std::size_t kBytes = N;
   static constexpr bool kPermutes = false;
+  // Byte k of a moved unit is byte Inner(k) of the original.
+  static constexpr std::size_t Inner(std::size_t k) noexcept { return k; }
   static void Move(std::uint8_t* to, const std::uint8_t* from) noexcept {
     std::memcpy(to, from, N);
   }
@@ -26,6 +28,9 @@ struct Yuv411Group {
   static constexpr std::size_t kBytes = 6;
   static constexpr bool kPermutes = true;
   static constexpr std::uint32_t kPixels = 4;
+  static constexpr std::size_t Inner(std::size_t k) noexcept {
+    return k == 0 || k == 3 ? k : 6 - k;
+  }
   static void Move(std::uint8_t* to, const std::uint8_t* from) noexcept {
     const std::uint8_t u = from[0], y0 = from[1], y1 = from[2], v = from[3], y2 = from[4],
                        y3 = from[5];
@@ -40,8 +45,9 @@ struct Yuv411Group {
 
 // Reverses the order of `count` units starting at `first`, in place; with an
 // odd count the middle unit keeps its place (a permuting unit is still
-// mirrored within itself).
-template <class Unit>
+// mirrored within itself). Byte shuffles are used where the processor has
+// them; both forms write the same bytes.
+template <class Unit, bool kUseShuffles = true>
 void ReverseUnits(std::uint8_t* first, std::size_t count) noexcept;
 
 // Mirrors each of `height` rows of `width` units (rows without padding).

@@ -93,6 +93,17 @@ bool ResampleNearest(std::uint8_t* destination, const std::uint8_t* source,
   return true;
 }
 
+// One destination pixel of the linear resampler: the byte offsets of the
+// nearest source pixel and of the neighbour it blends toward, and their
+// weights in 1/1024 (the neighbour is the pixel itself when f = 0, so the
+// blend is (1024 x p[k]) >> 10 = p[k] and the line loop needs no branch).
+struct ResampleLinearTap {
+  std::size_t nearOffset;
+  std::size_t farOffset;
+  std::uint32_t nearWeight;
+  std::uint32_t farWeight;
+};
+
 template <std::size_t BytesPerPixel>
 bool ResampleLinear(std::uint8_t* destination, const std::uint8_t* source,
                     std::int32_t destinationLength, std::int32_t destinationPitch,
@@ -102,27 +113,31 @@ bool ResampleLinear(std::uint8_t* destination, const std::uint8_t* source,
   if (destinationLength < 0) return false;
   auto index = AllocateTable<std::int32_t>(destinationLength);
   auto fraction = AllocateTable<std::int32_t>(destinationLength);
-  if (!index || !fraction) return false;
+  auto taps = AllocateTable<ResampleLinearTap>(destinationLength);
+  if (!index || !fraction || !taps) return false;
   BuildResampleLinearTables(index.get(), index.get() + destinationLength, fraction.get(),
                             ResampleRatio(a, b), sourceLength);
-  const std::int32_t* const indexTable = index.get();
-  const std::int32_t* const fractionTable = fraction.get();
+  for (std::int32_t i = 0; i < destinationLength; ++i) {
+    const std::int32_t k = index[i];
+    const std::int32_t f = fraction[i];
+    // f < 0 blends toward pixel k - 1, f > 0 toward k + 1.
+    const std::int32_t neighbour = k + (f > 0) - (f < 0);
+    const auto far = static_cast<std::uint32_t>(f < 0 ? -f : f);
+    taps[i] = ResampleLinearTap{static_cast<std::size_t>(k) * BytesPerPixel,
+                                static_cast<std::size_t>(neighbour) * BytesPerPixel, 1024u - far,
+                                far};
+  }
+  const ResampleLinearTap* const tapTable = taps.get();
   ForEachLine<BytesPerPixel>(
       destination, source, destinationPitch, sourcePitch, lines,
       [&](std::uint8_t* out, const std::uint8_t* in) {
         for (std::int32_t i = 0; i < destinationLength; ++i) {
-          const std::int32_t k = indexTable[i];
-          const std::int32_t f = fractionTable[i];
-          // f < 0 blends toward pixel k - 1, f > 0 toward k + 1; f = 0 gives
-          // (1024 x p[k]) >> 10 = p[k], so no branch is needed.
-          const std::int32_t neighbour = k + (f > 0) - (f < 0);
-          const std::uint32_t far = static_cast<std::uint32_t>(f < 0 ? -f : f);
-          const std::uint32_t near = 1024u - far;
-          const std::uint8_t* p = in + static_cast<std::size_t>(k) * BytesPerPixel;
-          const std::uint8_t* q = in + static_cast<std::size_t>(neighbour) * BytesPerPixel;
-          std::uint8_t* o = out + static_cast<std::size_t>(i) * BytesPerPixel;
+          const ResampleLinearTap tap = tapTable[i];
+          const std::uint8_t* const p = in + tap.nearOffset;
+          const std::uint8_t* const q = in + tap.farOffset;
+          std::uint8_t* const o = out + static_cast<std::size_t>(i) * BytesPerPixel;
           for (std::size_t c = 0; c < BytesPerPixel; ++c) {
-            o[c] = static_cast<std::uint8_t>((near * p[c] + far * q[c]) >> 10);
+            o[c] = static_cast<std::uint8_t>((tap.nearWeight * p[c] + tap.farWeight * q[c]) >> 10);
           }
         }
       });
