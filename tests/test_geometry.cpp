@@ -536,6 +536,10 @@ TEST(GetQTS, BlocksAndStatusesOfBothFamilies) {
       // 2^16 x 2^16 at line 2^16 starts at pixel 2^32: outside the image,
       // however 32-bit arithmetic would have wrapped it.
       {"far outside", false, false, 65536, 65536, 0, 65536, 1, -1, 0x88000001u, 0},
+      // Inside a 6-byte-per-pixel image of (2^32 - 1)^2 pixels, but past what
+      // an address can reach.
+      {"beyond any address", false, false, 0xFFFFFFFFu, 0xFFFFFFFFu, 6, 0x7FFFFFFF, 1, -1,
+       0x88000001u, 0},
       {"code 144", false, false, 4, 4, 144, 0, 1, 0, Param(5), 0},
       {"code 11", false, false, 4, 4, 11, 0, 1, -7, Param(5), 0},
       {"null destination", true, false, 4, 4, 0, 0, 1, -7, Param(1), 0},

@@ -183,10 +183,13 @@ Verdict RouteGetQTS(std::uint8_t* destination, const std::uint8_t* image, std::u
     case 2: blockBytes = 52; break;
     default: return BadArgument(7);
   }
-  // The block must start inside the image and end before its last byte.
+  // The block must start inside the image and end before its last byte,
+  // and lie within what a pointer can address.
   const Wide byteOffset = bitOffset / 8;
+  const Wide blockEnd = byteOffset + static_cast<Wide>(blockBytes);
   const Wide imageBytes = pixels * bits / 8;
-  if (byteOffset < 0 || byteOffset + static_cast<Wide>(blockBytes) >= imageBytes) {
+  if (byteOffset < 0 || blockEnd >= imageBytes ||
+      blockEnd > static_cast<Wide>(std::numeric_limits<std::size_t>::max())) {
     return Refused();
   }
   std::memcpy(destination, image + static_cast<std::size_t>(byteOffset), blockBytes);
