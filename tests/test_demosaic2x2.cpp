@@ -277,6 +277,7 @@ TEST(Demosaic2x2VectorPath, MatchesThePerPixelPath) {
   ExpectBothPathsAgree<Bgra32Out, LastPairFromCell>("Bgra32");
   ExpectBothPathsAgree<Rgba32Out, LastPairFromCell>("Rgba32");
   ExpectBothPathsAgree<GreyBgr24Out, CopyLastPixel>("GreyBgr24");
+  ExpectBothPathsAgree<Yuv422Out, LastPairFromCell>("Yuv422");
 }
 
 }  // namespace vector_path

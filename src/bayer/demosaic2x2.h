@@ -59,6 +59,14 @@
 // bytes of its own pixel (leave a fourth channel alone to keep the
 // destination's content). Outputs may hold state (coefficients).
 //
+// Helpers for writers: Luma<Weights, shift>(rgb) with Rec601 / Rec709
+// weights, TopByte<scale>(v), PutWordLe(p, word) for 16-bit words.
+//
+// Naming a kernel: declare it in a kernels header (as demosaic2x2_kernels.h
+// does) and define it in an instantiation .cpp with
+//   OSTREL_DEFINE_DEMOSAIC2X2(Demosaic2x2Raw12ToBgr24, MySource, Bgr24Out, CopyLastPixel)
+// For a stateful source or output, call Demosaic2x2<...>(..., source, output).
+//
 // Optional 16-pixel path (x86): a source whose sites are bytes may declare
 // kHasVector16 and Load16(row, x) (16 sites from x); an output may declare
 // kHasVector16 and WriteVector16(pixel, b, g, r) taking 16 pixels of 8-bit
@@ -252,6 +260,47 @@ OSTREL_TARGET_SSSE3 inline void Store4x16KeepFourth(std::uint8_t* pixel,
   }
 }
 
+// 8 YUV 4:2:2 pairs (U, Y0, V, Y1) from 16 pixels of 8-bit channels, with
+// the weights of RgbToStudioYCbCr and the pair rule of PutYuv422Pixel (each
+// pixel's own Y, the floor average of the pair's U and of its V). Every
+// intermediate fits a 16-bit lane: Y sums stay below 2^16 unsigned, the
+// chroma sums within +-2^15.
+OSTREL_TARGET_SSSE3 inline void StoreYuv422x16(std::uint8_t* group, __m128i r, __m128i g,
+                                               __m128i b) noexcept {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i ones = _mm_set1_epi16(1);
+  const __m128i c128 = _mm_set1_epi16(128);
+  const __m128i c16 = _mm_set1_epi16(16);
+  auto w = [](int weight) OSTREL_TARGET_SSSE3 { return _mm_set1_epi16(static_cast<short>(weight)); };
+  __m128i y[2], u[2], v[2];
+  for (int half = 0; half < 2; ++half) {
+    const __m128i r16 = half == 0 ? _mm_unpacklo_epi8(r, zero) : _mm_unpackhi_epi8(r, zero);
+    const __m128i g16 = half == 0 ? _mm_unpacklo_epi8(g, zero) : _mm_unpackhi_epi8(g, zero);
+    const __m128i b16 = half == 0 ? _mm_unpacklo_epi8(b, zero) : _mm_unpackhi_epi8(b, zero);
+    const __m128i ySum = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(r16, w(66)), _mm_mullo_epi16(g16, w(129))),
+        _mm_add_epi16(_mm_mullo_epi16(b16, w(25)), c128));
+    y[half] = _mm_add_epi16(_mm_srli_epi16(ySum, 8), c16);
+    const __m128i uSum = _mm_sub_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(b16, w(112)), c128),
+        _mm_add_epi16(_mm_mullo_epi16(r16, w(38)), _mm_mullo_epi16(g16, w(74))));
+    const __m128i vSum = _mm_sub_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(r16, w(112)), c128),
+        _mm_add_epi16(_mm_mullo_epi16(g16, w(94)), _mm_mullo_epi16(b16, w(18))));
+    // Per pixel 16..240; pair sums in 32-bit lanes, halved with a floor.
+    const __m128i uPixel = _mm_add_epi16(_mm_srai_epi16(uSum, 8), c128);
+    const __m128i vPixel = _mm_add_epi16(_mm_srai_epi16(vSum, 8), c128);
+    u[half] = _mm_srai_epi32(_mm_madd_epi16(uPixel, ones), 1);
+    v[half] = _mm_srai_epi32(_mm_madd_epi16(vPixel, ones), 1);
+  }
+  const __m128i yBytes = _mm_packus_epi16(y[0], y[1]);
+  const __m128i uBytes = _mm_packus_epi16(_mm_packs_epi32(u[0], u[1]), zero);
+  const __m128i vBytes = _mm_packus_epi16(_mm_packs_epi32(v[0], v[1]), zero);
+  const __m128i uv = _mm_unpacklo_epi8(uBytes, vBytes);  // U0 V0 U1 V1 ...
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(group), _mm_unpacklo_epi8(uv, yBytes));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(group + 16), _mm_unpackhi_epi8(uv, yBytes));
+}
+
 }  // namespace vector16
 #endif
 
@@ -375,6 +424,13 @@ struct Yuv422Out {
     PutYuv422Pixel(&cursor, TopByte<kScaleBits>(second.r), TopByte<kScaleBits>(second.g),
                    TopByte<kScaleBits>(second.b));
   }
+#if OSTREL_HAVE_X86_SIMD
+  static constexpr bool kHasVector16 = true;
+  OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
+                                         __m128i r) const noexcept {
+    vector16::StoreYuv422x16(pixel, r, g, b);
+  }
+#endif
 };
 
 // ---------------------------------------------------------------------------
@@ -484,6 +540,7 @@ OSTREL_TARGET_SSSE3 void Row2x2Vector16(const typename Source::Row& redLine,
                                         const typename Source::Row& blueLine,
                                         const DestinationCursor& row, std::size_t width,
                                         const Output& out) noexcept {
+  static_assert(Source::kScaleBits == 8, "the 16-pixel path carries 8-bit sites");
   constexpr std::size_t kBpp = Output::kBytesPerPixel;
   const __m128i phase1 = _mm_set1_epi16(static_cast<short>(kC0 == 0 ? 0xFF00 : 0x00FF));
   const __m128i one = _mm_set1_epi8(1);
