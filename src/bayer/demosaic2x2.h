@@ -307,14 +307,22 @@ OSTREL_TARGET_SSSE3 inline void StoreYuv422x16(std::uint8_t* group, __m128i r, _
 // ---------------------------------------------------------------------------
 // Output traits of the 8-bit output codes.
 
-// One luma byte: the weighted sum shifted down by the source's scale.
-template <class Weights>
-struct Mono8Out {
-  static constexpr std::size_t kBytesPerPixel = 1;
+// Luma in one byte (the weighted sum shifted down by the source's scale)
+// or in one little-endian word holding (weighted sum) >> 8: from an 8-bit
+// source the 8-bit luma zero-extended, from a 16-bit-scale source the
+// 16-bit luma.
+template <class Weights, std::size_t kBytes>
+struct LumaOut {
+  static_assert(kBytes == 1 || kBytes == 2, "a luma byte or a luma word");
+  static constexpr std::size_t kBytesPerPixel = kBytes;
   static constexpr bool kWritesPairs = false;
   template <int kScaleBits>
   void Write(std::uint8_t* pixel, Rgb v) const noexcept {
-    pixel[0] = static_cast<std::uint8_t>(Luma<Weights, kScaleBits>(v));
+    if constexpr (kBytes == 1) {
+      pixel[0] = static_cast<std::uint8_t>(Luma<Weights, kScaleBits>(v));
+    } else {
+      PutWordLe(pixel, Luma<Weights, 8>(v));
+    }
   }
 #if OSTREL_HAVE_X86_SIMD
   static constexpr bool kHasVector16 = true;
@@ -322,32 +330,19 @@ struct Mono8Out {
                                          __m128i r) const noexcept {
     __m128i low, high;
     vector16::Luma16<Weights>(r, g, b, &low, &high);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(low, high));
+    if constexpr (kBytes == 1) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(low, high));
+    } else {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), low);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + 16), high);
+    }
   }
 #endif
 };
-
-// One little-endian word holding (weighted sum) >> 8: from an 8-bit source
-// the 8-bit luma zero-extended, from a 16-bit-scale source the 16-bit luma.
 template <class Weights>
-struct Mono16Out {
-  static constexpr std::size_t kBytesPerPixel = 2;
-  static constexpr bool kWritesPairs = false;
-  template <int kScaleBits>
-  void Write(std::uint8_t* pixel, Rgb v) const noexcept {
-    PutWordLe(pixel, Luma<Weights, 8>(v));
-  }
-#if OSTREL_HAVE_X86_SIMD
-  static constexpr bool kHasVector16 = true;
-  OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
-                                         __m128i r) const noexcept {
-    __m128i low, high;
-    vector16::Luma16<Weights>(r, g, b, &low, &high);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + 16), high);
-  }
-#endif
-};
+using Mono8Out = LumaOut<Weights, 1>;
+template <class Weights>
+using Mono16Out = LumaOut<Weights, 2>;
 
 // Three colour bytes at the given offsets; a fourth byte, if the pixel has
 // one, is never written.
