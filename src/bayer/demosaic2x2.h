@@ -199,7 +199,10 @@ OSTREL_TARGET_SSSE3 inline void Luma16(__m128i r, __m128i g, __m128i b, __m128i*
   static_assert(Weights::kR < 128 && Weights::kB < 128, "red and blue weights fit a signed byte");
   const __m128i zero = _mm_setzero_si128();
   const __m128i weightsRb = _mm_set1_epi16(static_cast<short>(Weights::kR | (Weights::kB << 8)));
-  const __m128i weightG = _mm_set1_epi16(static_cast<short>(Weights::kG));
+  __m128i weightG = _mm_set1_epi16(static_cast<short>(Weights::kG));
+  // Hide the constant: otherwise the compiler trades the one multiply for
+  // five shifts and adds.
+  __asm__("" : "+x"(weightG));
   const __m128i round = _mm_set1_epi16(static_cast<short>(Weights::kRound));
   const __m128i rbLow = _mm_maddubs_epi16(_mm_unpacklo_epi8(r, b), weightsRb);
   const __m128i rbHigh = _mm_maddubs_epi16(_mm_unpackhi_epi8(r, b), weightsRb);
@@ -271,7 +274,13 @@ OSTREL_TARGET_SSSE3 inline void StoreYuv422x16(std::uint8_t* group, __m128i r, _
   const __m128i ones = _mm_set1_epi16(1);
   const __m128i c128 = _mm_set1_epi16(128);
   const __m128i c16 = _mm_set1_epi16(16);
-  auto w = [](int weight) OSTREL_TARGET_SSSE3 { return _mm_set1_epi16(static_cast<short>(weight)); };
+  // Weights hidden from the compiler, which would trade each multiply for
+  // a chain of shifts and adds.
+  auto w = [](int weight) OSTREL_TARGET_SSSE3 {
+    __m128i v = _mm_set1_epi16(static_cast<short>(weight));
+    __asm__("" : "+x"(v));
+    return v;
+  };
   __m128i y[2], u[2], v[2];
   for (int half = 0; half < 2; ++half) {
     const __m128i r16 = half == 0 ? _mm_unpacklo_epi8(r, zero) : _mm_unpackhi_epi8(r, zero);
