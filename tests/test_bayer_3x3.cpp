@@ -12,6 +12,10 @@
 #include "support/guarded_buffer.h"
 #include "support/threads.h"
 
+// GCC 12 reports an impossible memset bound when GuardedBuffer is inlined
+// into a loop over sizes; the sizes here are tiny.
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+
 namespace {
 
 using ostrel::test::GuardedBuffer;
@@ -25,7 +29,7 @@ struct Format3x3 {
   bayer::Demosaic3x3Kernel kernel;
   std::uint32_t code;  // OutputFormat, or 99 for the direct kernel
   Layout layout;
-  unsigned bpp;
+  std::size_t bpp;
   bool direct;
 };
 
@@ -111,12 +115,11 @@ std::vector<std::uint8_t> RandomBytes(std::size_t n, unsigned seed) {
 }
 
 TEST(Demosaic3x3, MatchesReferenceForEveryFormatPatternAndSize) {
-  const std::size_t sizes[][2] = {{2, 2}, {2, 5}, {4, 3}, {6, 6}, {10, 7}, {34, 9}};
-  const std::uint32_t codes[] = {0, 1, 2, 3};
+  const std::vector<std::pair<std::size_t, std::size_t>> sizes = {{2, 2}, {2, 5}, {4, 3}, {6, 6}, {10, 7}, {34, 9}};
+  ScopedThreads team(2);
   for (const Format3x3& f : kFormats) {
-    for (const auto& s : sizes) {
-      for (std::uint32_t code : codes) {
-        const std::size_t w = s[0], h = s[1];
+    for (const auto& [w, h] : sizes) {
+      for (std::uint32_t code = 0; code < 4; ++code) {
         const auto src = RandomBytes(w * h, static_cast<unsigned>(w * 131 + h * 7 + code));
         GuardedBuffer dst(w * h * f.bpp);
         const auto want = Reference(src, w, h, code, f, dst.Contents());
@@ -172,16 +175,16 @@ TEST(Demosaic3x3, GreenSitesTakeHorizontalAndVerticalMeansForEveryPattern) {
 }
 
 TEST(Demosaic3x3, GreenAtGreenUsesOnlyTheLowerLeftUpperRightDiagonal) {
-  // Code 0, pixel (1, 1) is a green site on a blue row. NW and SE must not count.
+  // Code 0, pixel (2, 1) is a green site on a blue row. NW and SE must not count.
   std::vector<std::uint8_t> src(4 * 4, 0);
-  src[1 * 4 + 1] = 100;  // C
-  src[2 * 4 + 0] = 40;   // SW
-  src[0 * 4 + 2] = 80;   // NE
-  src[0 * 4 + 0] = 255;  // NW
-  src[2 * 4 + 2] = 255;  // SE
+  src[1 * 4 + 2] = 100;  // C
+  src[2 * 4 + 1] = 40;   // SW
+  src[0 * 4 + 3] = 80;   // NE
+  src[0 * 4 + 1] = 255;  // NW
+  src[2 * 4 + 3] = 255;  // SE
   GuardedBuffer dst(4 * 4 * 3);
   bayer::Demosaic3x3Raw8ToRgb24(dst.data(), src.data(), 4, 4, 0);
-  EXPECT_EQ(dst[(1 * 4 + 1) * 3 + 1], (40 + 200 + 80) / 4);
+  EXPECT_EQ(dst[(1 * 4 + 2) * 3 + 1], (40 + 200 + 80) / 4);
 }
 
 TEST(Demosaic3x3, Mono16HoldsTheEightBitLuma) {
@@ -247,6 +250,7 @@ TEST(Demosaic3x3, SameBytesAtEveryTeamSize) {
 // --- The transform -----------------------------------------------------------
 
 TEST(Raw8ImageTransform3x3, RowsCallTheirKernelWithTheSwappedPattern) {
+  ScopedThreads team(2);
   const auto src = RandomBytes(8 * 6, 21);
   const std::uint32_t patterns[][2] = {{0, 0}, {1, 2}, {2, 1}, {3, 3}, {OSL_BAYER_ANY, 3}};
   for (const Format3x3& f : kFormats) {

@@ -15,52 +15,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bayer/demosaic2x2.h"
 #include "platform/parallel.h"
 
 namespace ostrel::bayer {
 
-// --- Output writers of the 3x3 kernels ------------------------------------
-// Write(pixel, r, g, b) stores one pixel from 8-bit colour values.
-
-// Three or four interleaved bytes; a fourth byte is never written.
-template <unsigned Bpp, unsigned ROff, unsigned GOff, unsigned BOff>
-struct Interleaved8Writer {
-  static constexpr std::size_t kBytesPerPixel = Bpp;
-  static void Write(std::uint8_t* p, unsigned r, unsigned g, unsigned b) noexcept {
-    p[ROff] = static_cast<std::uint8_t>(r);
-    p[GOff] = static_cast<std::uint8_t>(g);
-    p[BOff] = static_cast<std::uint8_t>(b);
-  }
-};
-
-// Luma weights (sum 256) and rounding term.
-struct Rec601Weights {
-  static constexpr unsigned kR = 77, kG = 150, kB = 29, kRound = 0;
-};
-struct Rec709Weights {
-  static constexpr unsigned kR = 54, kG = 184, kB = 18, kRound = 128;
-};
-
-// 8-bit luma in one byte, or zero-extended into a little-endian 16-bit word.
-template <class Weights, unsigned WordBytes>
-struct Luma8Writer {
-  static_assert(WordBytes == 1 || WordBytes == 2, "luma is stored in a byte or a word");
-  static constexpr std::size_t kBytesPerPixel = WordBytes;
-  static void Write(std::uint8_t* p, unsigned r, unsigned g, unsigned b) noexcept {
-    const unsigned y = (Weights::kR * r + Weights::kG * g + Weights::kB * b + Weights::kRound) >> 8;
-    p[0] = static_cast<std::uint8_t>(y);
-    if constexpr (WordBytes == 2) p[1] = 0;
-  }
-};
-
-using Bgr24Writer = Interleaved8Writer<3, 2, 1, 0>;
-using Rgb24Writer = Interleaved8Writer<3, 0, 1, 2>;
-using Bgra32Writer = Interleaved8Writer<4, 2, 1, 0>;
-using Rgba32Writer = Interleaved8Writer<4, 0, 1, 2>;
-using Mono8Writer = Luma8Writer<Rec601Weights, 1>;
-using Mono8Rec709Writer = Luma8Writer<Rec709Weights, 1>;
-using Mono16Writer = Luma8Writer<Rec601Weights, 2>;
-using Mono16Rec709Writer = Luma8Writer<Rec709Weights, 2>;
+// Outputs are the 8-bit output traits of the 2x2 engine, fed with values
+// at scale 8.
 
 // --- Edge procedures --------------------------------------------------------
 enum class Edge3x3 {
@@ -75,9 +36,10 @@ enum class Site3x3 { kRed, kBlue, kGreenOnRedRow, kGreenOnBlueRow };
 
 // Interpolates the pixel at column x of the window rows up/mid/down and
 // writes it. Sums stay far below 2^16, so unsigned int never wraps.
-template <class Writer, Site3x3 kSite>
-inline void Interpolate3x3(std::uint8_t* out, const std::uint8_t* up, const std::uint8_t* mid,
+template <class Output, Site3x3 kSite>
+inline void Interpolate3x3(std::uint8_t* pixel, const std::uint8_t* up, const std::uint8_t* mid,
                            const std::uint8_t* down, std::size_t x) noexcept {
+  constexpr Output out{};
   const unsigned c = mid[x];
   const unsigned w = mid[x - 1], e = mid[x + 1];
   const unsigned n = up[x], s = down[x];
@@ -85,9 +47,9 @@ inline void Interpolate3x3(std::uint8_t* out, const std::uint8_t* up, const std:
     const unsigned cross = (n + w + e + s) >> 2;
     const unsigned diagonal = (unsigned{up[x - 1]} + up[x + 1] + down[x - 1] + down[x + 1]) >> 2;
     if constexpr (kSite == Site3x3::kRed) {
-      Writer::Write(out, c, cross, diagonal);
+      out.template Write<8>(pixel, Rgb{c, cross, diagonal});
     } else {
-      Writer::Write(out, diagonal, cross, c);
+      out.template Write<8>(pixel, Rgb{diagonal, cross, c});
     }
   } else {
     // Green at green: the sample twice plus the lower-left/upper-right pair.
@@ -95,32 +57,32 @@ inline void Interpolate3x3(std::uint8_t* out, const std::uint8_t* up, const std:
     const unsigned horizontal = (w + e) >> 1;
     const unsigned vertical = (n + s) >> 1;
     if constexpr (kSite == Site3x3::kGreenOnRedRow) {
-      Writer::Write(out, horizontal, green, vertical);
+      out.template Write<8>(pixel, Rgb{horizontal, green, vertical});
     } else {
-      Writer::Write(out, vertical, green, horizontal);
+      out.template Write<8>(pixel, Rgb{vertical, green, horizontal});
     }
   }
 }
 
 // Pixels 1..w-2 of one row, two per iteration: the pixel at odd x has site
 // type kFirst, the one at even x type kSecond.
-template <class Writer, Site3x3 kFirst, Site3x3 kSecond>
+template <class Output, Site3x3 kFirst, Site3x3 kSecond>
 inline void Demosaic3x3PairRow(std::uint8_t* outRow, const std::uint8_t* up, const std::uint8_t* mid,
                                const std::uint8_t* down, std::size_t width) noexcept {
-  constexpr std::size_t kBpp = Writer::kBytesPerPixel;
+  constexpr std::size_t kBpp = Output::kBytesPerPixel;
   for (std::size_t x = 1; x + 1 < width; x += 2) {
-    Interpolate3x3<Writer, kFirst>(outRow + x * kBpp, up, mid, down, x);
-    Interpolate3x3<Writer, kSecond>(outRow + (x + 1) * kBpp, up, mid, down, x + 1);
+    Interpolate3x3<Output, kFirst>(outRow + x * kBpp, up, mid, down, x);
+    Interpolate3x3<Output, kSecond>(outRow + (x + 1) * kBpp, up, mid, down, x + 1);
   }
 }
 
 // The engine. Rows 1..h-2 run in parallel, each finishing its two edge
 // columns; the edge rows are copied on the calling thread afterwards.
 // Preconditions (the exports check them): even width >= 2, height >= 2.
-template <class Writer, Edge3x3 kEdge>
+template <class Output, Edge3x3 kEdge>
 bool Demosaic3x3(std::uint8_t* dst, const std::uint8_t* src, std::uint32_t width,
                  std::uint32_t height, std::uint32_t pattern) noexcept {
-  constexpr std::size_t kBpp = Writer::kBytesPerPixel;
+  constexpr std::size_t kBpp = Output::kBytesPerPixel;
   const std::size_t w = width;
   const std::size_t rowBytes = w * kBpp;
   // Only the column of red (bit 0) and the parity of the row of red count,
@@ -141,15 +103,15 @@ bool Demosaic3x3(std::uint8_t* dst, const std::uint8_t* src, std::uint32_t width
     using S = Site3x3;
     if (redRow) {
       if (redColumnOdd) {
-        Demosaic3x3PairRow<Writer, S::kRed, S::kGreenOnRedRow>(out, up, mid, down, w);
+        Demosaic3x3PairRow<Output, S::kRed, S::kGreenOnRedRow>(out, up, mid, down, w);
       } else {
-        Demosaic3x3PairRow<Writer, S::kGreenOnRedRow, S::kRed>(out, up, mid, down, w);
+        Demosaic3x3PairRow<Output, S::kGreenOnRedRow, S::kRed>(out, up, mid, down, w);
       }
     } else {
       if (redColumnOdd) {
-        Demosaic3x3PairRow<Writer, S::kGreenOnBlueRow, S::kBlue>(out, up, mid, down, w);
+        Demosaic3x3PairRow<Output, S::kGreenOnBlueRow, S::kBlue>(out, up, mid, down, w);
       } else {
-        Demosaic3x3PairRow<Writer, S::kBlue, S::kGreenOnBlueRow>(out, up, mid, down, w);
+        Demosaic3x3PairRow<Output, S::kBlue, S::kGreenOnBlueRow>(out, up, mid, down, w);
       }
     }
     std::memcpy(out + (w - 1) * kBpp, out + (w - 2) * kBpp, kBpp);
@@ -174,14 +136,14 @@ bool Demosaic3x3(std::uint8_t* dst, const std::uint8_t* src, std::uint32_t width
 using Demosaic3x3Kernel = bool (*)(std::uint8_t*, const std::uint8_t*, std::uint32_t, std::uint32_t,
                                    std::uint32_t) noexcept;
 
-inline constexpr Demosaic3x3Kernel Demosaic3x3Raw8ToMono8 = &Demosaic3x3<Mono8Writer, Edge3x3::kPerFormat>;
-inline constexpr Demosaic3x3Kernel Demosaic3x3Raw8ToBgr24 = &Demosaic3x3<Bgr24Writer, Edge3x3::kPerFormat>;
-inline constexpr Demosaic3x3Kernel Demosaic3x3Raw8ToBgra32 = &Demosaic3x3<Bgra32Writer, Edge3x3::kPerFormat>;
-inline constexpr Demosaic3x3Kernel Demosaic3x3Raw8ToRgb24 = &Demosaic3x3<Rgb24Writer, Edge3x3::kPerFormat>;
-inline constexpr Demosaic3x3Kernel Demosaic3x3Raw8ToRgba32 = &Demosaic3x3<Rgba32Writer, Edge3x3::kPerFormat>;
-inline constexpr Demosaic3x3Kernel Demosaic3x3Raw8ToMono8Rec709 = &Demosaic3x3<Mono8Rec709Writer, Edge3x3::kPerFormat>;
-inline constexpr Demosaic3x3Kernel Demosaic3x3Raw8ToMono16 = &Demosaic3x3<Mono16Writer, Edge3x3::kPerFormat>;
-inline constexpr Demosaic3x3Kernel Demosaic3x3Raw8ToMono16Rec709 = &Demosaic3x3<Mono16Rec709Writer, Edge3x3::kPerFormat>;
-inline constexpr Demosaic3x3Kernel Demosaic3x3Raw8ToBgr24_Direct = &Demosaic3x3<Bgr24Writer, Edge3x3::kDirect>;
+inline constexpr Demosaic3x3Kernel Demosaic3x3Raw8ToMono8 = &Demosaic3x3<Mono8Out<Rec601>, Edge3x3::kPerFormat>;
+inline constexpr Demosaic3x3Kernel Demosaic3x3Raw8ToBgr24 = &Demosaic3x3<Bgr24Out, Edge3x3::kPerFormat>;
+inline constexpr Demosaic3x3Kernel Demosaic3x3Raw8ToBgra32 = &Demosaic3x3<Bgra32Out, Edge3x3::kPerFormat>;
+inline constexpr Demosaic3x3Kernel Demosaic3x3Raw8ToRgb24 = &Demosaic3x3<Rgb24Out, Edge3x3::kPerFormat>;
+inline constexpr Demosaic3x3Kernel Demosaic3x3Raw8ToRgba32 = &Demosaic3x3<Rgba32Out, Edge3x3::kPerFormat>;
+inline constexpr Demosaic3x3Kernel Demosaic3x3Raw8ToMono8Rec709 = &Demosaic3x3<Mono8Out<Rec709>, Edge3x3::kPerFormat>;
+inline constexpr Demosaic3x3Kernel Demosaic3x3Raw8ToMono16 = &Demosaic3x3<Mono16Out<Rec601>, Edge3x3::kPerFormat>;
+inline constexpr Demosaic3x3Kernel Demosaic3x3Raw8ToMono16Rec709 = &Demosaic3x3<Mono16Out<Rec709>, Edge3x3::kPerFormat>;
+inline constexpr Demosaic3x3Kernel Demosaic3x3Raw8ToBgr24_Direct = &Demosaic3x3<Bgr24Out, Edge3x3::kDirect>;
 
 }  // namespace ostrel::bayer
