@@ -18,6 +18,10 @@
 //   Read(base, n)         the MSB-aligned 16-bit sample n
 //   ReadMsb(base, n)      its high byte
 //   StreamBytes(count)    bytes a stream of count samples occupies
+// and they are source policies of the 2x2 engine (demosaic2x2.h): RowAt(base,
+// width, y) gives a reader of image row y whose [x] is the sample at
+// 16-bit scale. Packed12TopByteSource is the 8-bit view of 12Packed that
+// reads only the top bytes (never the nibble byte).
 #pragma once
 
 #include <cstddef>
@@ -51,14 +55,31 @@ struct BitStreamSource {
   static_assert(Bits == 10 || Bits == 12, "bit-stream layouts are 10p and 12p");
   static constexpr unsigned kBits = Bits;
   static constexpr std::uint32_t kMask = (1u << Bits) - 1u;
+  static constexpr int kScaleBits = 16;
 
   static constexpr std::uint64_t BitPosition(std::uint64_t n) noexcept { return n * Bits; }
 
-  static std::uint16_t Read(const std::uint8_t* base, std::uint64_t n) noexcept {
-    const std::uint64_t bit = BitPosition(n);
+  // The sample whose first bit is stream bit `bit`.
+  static std::uint32_t AtBit(const std::uint8_t* base, std::uint64_t bit) noexcept {
     const std::uint32_t word = LoadLe16(base + (bit >> 3));
-    const std::uint32_t value = (word >> (bit & 7u)) & kMask;
-    return static_cast<std::uint16_t>(value << (16u - Bits));
+    return ((word >> (bit & 7u)) & kMask) << (16u - Bits);
+  }
+
+  static std::uint16_t Read(const std::uint8_t* base, std::uint64_t n) noexcept {
+    return static_cast<std::uint16_t>(AtBit(base, BitPosition(n)));
+  }
+
+  // Image row y: the row's first bit is found once; sample x is then
+  // bits * x further on, wherever in a byte the row begins.
+  struct Row {
+    const std::uint8_t* base;
+    std::uint64_t firstBit;
+    std::uint32_t operator[](std::size_t x) const noexcept {
+      return AtBit(base, firstBit + static_cast<std::uint64_t>(x) * Bits);
+    }
+  };
+  Row RowAt(const std::uint8_t* base, std::size_t width, std::size_t y) const noexcept {
+    return Row{base, BitPosition(static_cast<std::uint64_t>(y) * width)};
   }
 
   static std::uint8_t ReadMsb(const std::uint8_t* base, std::uint64_t n) noexcept {
@@ -87,6 +108,7 @@ struct Packed12pSource : detail::BitStreamSource<12> {};
 // half. The 8-bit sample therefore never needs byte 1.
 struct Packed12Source {
   static constexpr unsigned kBits = 12;
+  static constexpr int kScaleBits = 16;
 
   static constexpr std::uint64_t GroupOffset(std::uint64_t n) noexcept { return (n >> 1) * 3u; }
 
@@ -105,6 +127,29 @@ struct Packed12Source {
   // An odd count ends with a two-byte half group: byte 0 and the nibble byte.
   static constexpr std::uint64_t StreamBytes(std::uint64_t count) noexcept {
     return count / 2u * 3u + (count % 2u) * 2u;
+  }
+
+  struct Row {
+    const std::uint8_t* base;
+    std::uint64_t first;  // stream index of the row's pixel 0
+    std::uint32_t operator[](std::size_t x) const noexcept { return Read(base, first + x); }
+  };
+  Row RowAt(const std::uint8_t* base, std::size_t width, std::size_t y) const noexcept {
+    return Row{base, static_cast<std::uint64_t>(y) * width};
+  }
+};
+
+// 12Packed seen at 8-bit scale: each sample's top byte, byte 0 or byte 2 of
+// its group. Rows hold whole groups, so the width must be even (the 12Packed
+// paths require it); row y then starts at byte 3 * (w / 2) * y.
+struct Packed12TopByteSource {
+  static constexpr int kScaleBits = 8;
+  struct Row {
+    const std::uint8_t* bytes;
+    std::uint32_t operator[](std::size_t x) const noexcept { return bytes[(x >> 1) * 3u + 2u * (x & 1u)]; }
+  };
+  Row RowAt(const std::uint8_t* base, std::size_t width, std::size_t y) const noexcept {
+    return Row{base + (width / 2u) * 3u * y};
   }
 };
 
