@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bayer/packed_readers.h"
+#include "support/packed_streams.h"
 
 namespace {
 
@@ -13,31 +14,8 @@ using ostrel::bayer::Packed12pSource;
 using ostrel::bayer::Packed12Source;
 using ostrel::bayer::PackedPixelCursor;
 
-// Independent packers: build a stream bit by bit from plain sample values.
-std::vector<std::uint8_t> PackBitStream(const std::vector<std::uint32_t>& samples, unsigned bits) {
-  std::vector<std::uint8_t> bytes((samples.size() * bits + 7) / 8, 0);
-  for (std::size_t n = 0; n < samples.size(); ++n) {
-    for (unsigned b = 0; b < bits; ++b) {
-      if ((samples[n] >> b) & 1u) {
-        const std::size_t bit = n * bits + b;
-        bytes[bit / 8] = static_cast<std::uint8_t>(bytes[bit / 8] | (1u << (bit % 8)));
-      }
-    }
-  }
-  return bytes;
-}
-
-std::vector<std::uint8_t> Pack12Packed(const std::vector<std::uint32_t>& samples) {
-  std::vector<std::uint8_t> bytes;
-  for (std::size_t n = 0; n < samples.size(); n += 2) {
-    const std::uint32_t even = samples[n];
-    const std::uint32_t odd = n + 1 < samples.size() ? samples[n + 1] : 0;
-    bytes.push_back(static_cast<std::uint8_t>(even >> 4));
-    bytes.push_back(static_cast<std::uint8_t>((even & 0xF) | ((odd & 0xF) << 4)));
-    if (n + 1 < samples.size()) bytes.push_back(static_cast<std::uint8_t>(odd >> 4));
-  }
-  return bytes;
-}
+using ostrel::test::Pack12Packed;
+using ostrel::test::PackBitStream;
 
 TEST(PackedReaders, TenPackedWorkedGroup) {
   const std::uint8_t bytes[] = {0xFF, 0x07, 0x00, 0x60, 0x55};
