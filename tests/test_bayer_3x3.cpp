@@ -132,6 +132,7 @@ TEST(Demosaic3x3, MatchesReferenceForEveryFormatPatternAndSize) {
 }
 
 TEST(Demosaic3x3, AllOnesPatternActsAsCodeThree) {
+  ScopedThreads team(2);
   const auto src = RandomBytes(8 * 6, 3);
   for (const Format3x3& f : kFormats) {
     GuardedBuffer a(8 * 6 * f.bpp), b(8 * 6 * f.bpp);
@@ -142,6 +143,7 @@ TEST(Demosaic3x3, AllOnesPatternActsAsCodeThree) {
 }
 
 TEST(Demosaic3x3, UniformSourceGivesItsValueEverywhere) {
+  ScopedThreads team(2);
   const std::vector<std::uint8_t> src(6 * 6, 173);
   for (const Format3x3& f : kFormats) {
     if (f.bpp == 4) continue;  // fourth byte is never computed
@@ -156,6 +158,7 @@ TEST(Demosaic3x3, UniformSourceGivesItsValueEverywhere) {
 
 // Red sites 200, blue 10, greens 90: every site type gets R 200 and B 10.
 TEST(Demosaic3x3, GreenSitesTakeHorizontalAndVerticalMeansForEveryPattern) {
+  ScopedThreads team(2);
   for (std::uint32_t code = 0; code < 4; ++code) {
     std::vector<std::uint8_t> src(6 * 6);
     for (std::size_t y = 0; y < 6; ++y) {
@@ -266,6 +269,7 @@ TEST(Raw8ImageTransform3x3, RowsCallTheirKernelWithTheSwappedPattern) {
 }
 
 TEST(Raw8ImageTransform3x3, ChecksInOrderAndWritesNothingOnFailure) {
+  ScopedThreads team(2);
   const std::vector<std::uint8_t> src(4 * 4, 1);
   struct Case {
     bool nullDst, nullSrc;
