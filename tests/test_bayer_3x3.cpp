@@ -115,7 +115,7 @@ std::vector<std::uint8_t> RandomBytes(std::size_t n, unsigned seed) {
 }
 
 TEST(Demosaic3x3, MatchesReferenceForEveryFormatPatternAndSize) {
-  const std::vector<std::pair<std::size_t, std::size_t>> sizes = {{2, 2}, {2, 5}, {4, 3}, {6, 6}, {10, 7}, {34, 9}};
+  const std::vector<std::pair<std::size_t, std::size_t>> sizes = {{2, 2}, {2, 5}, {4, 3}, {6, 6}, {10, 7}, {34, 9}, {66, 3}, {68, 4}, {162, 5}, {202, 3}};
   ScopedThreads team(2);
   for (const Format3x3& f : kFormats) {
     for (const auto& [w, h] : sizes) {
@@ -233,7 +233,7 @@ TEST(Demosaic3x3, HeightTwoEdgeProcedures) {
 }
 
 TEST(Demosaic3x3, SameBytesAtEveryTeamSize) {
-  const std::size_t w = 38, h = 29;
+  const std::size_t w = 198, h = 29;
   const auto src = RandomBytes(w * h, 77);
   for (const Format3x3& f : kFormats) {
     GuardedBuffer one(w * h * f.bpp);
