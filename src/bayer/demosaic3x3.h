@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "bayer/demosaic2x2.h"
 #include "platform/parallel.h"
@@ -127,6 +128,70 @@ inline void Colours32(const Means32& m, Bytes32& r, Bytes32& g, Bytes32& b) noex
   }
 }
 
+// Three-byte colour outputs (BGR24, RGB24) get their planes interleaved
+// with constant byte shuffles, 16 pixels (48 bytes) at a time.
+template <class Output>
+struct ThreeByteLayout {
+  static constexpr bool kMatches = false;
+};
+template <std::size_t kOffR, std::size_t kOffG, std::size_t kOffB>
+struct ThreeByteLayout<Colour8Out<3, kOffR, kOffG, kOffB>> {
+  static constexpr bool kMatches = true;
+  // Plane of each byte slot of a pixel: 0 red, 1 green, 2 blue.
+  static constexpr unsigned kPlaneAt[3] = {kOffR == 0 ? 0u : kOffG == 0 ? 1u : 2u,
+                                           kOffR == 1 ? 0u : kOffG == 1 ? 1u : 2u,
+                                           kOffR == 2 ? 0u : kOffG == 2 ? 1u : 2u};
+};
+
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+
+// Byte k of output vector v is slot k % 3 of pixel (16 v + k) / 3. The
+// first shuffle takes slots 0 and 1 from their two planes, the second puts
+// slot 2 in from the third plane.
+struct ShuffleTable {
+  std::uint8_t index[16];
+};
+constexpr ShuffleTable FirstShuffle(unsigned v) {
+  ShuffleTable t{};
+  for (unsigned k = 0; k < 16; ++k) {
+    const unsigned byte = 16 * v + k, pixel = byte / 3, slot = byte % 3;
+    t.index[k] = static_cast<std::uint8_t>(slot == 0 ? pixel : slot == 1 ? 16 + pixel : 0);
+  }
+  return t;
+}
+constexpr ShuffleTable SecondShuffle(unsigned v) {
+  ShuffleTable t{};
+  for (unsigned k = 0; k < 16; ++k) {
+    const unsigned byte = 16 * v + k, pixel = byte / 3, slot = byte % 3;
+    t.index[k] = static_cast<std::uint8_t>(slot == 2 ? 16 + pixel : k);
+  }
+  return t;
+}
+template <std::size_t... kI>
+constexpr Bytes16 ToBytes16(const ShuffleTable& t, std::index_sequence<kI...>) {
+  return Bytes16{t.index[kI]...};
+}
+inline constexpr Bytes16 kA0 = ToBytes16(FirstShuffle(0), std::make_index_sequence<16>{});
+inline constexpr Bytes16 kA1 = ToBytes16(FirstShuffle(1), std::make_index_sequence<16>{});
+inline constexpr Bytes16 kA2 = ToBytes16(FirstShuffle(2), std::make_index_sequence<16>{});
+inline constexpr Bytes16 kB0 = ToBytes16(SecondShuffle(0), std::make_index_sequence<16>{});
+inline constexpr Bytes16 kB1 = ToBytes16(SecondShuffle(1), std::make_index_sequence<16>{});
+inline constexpr Bytes16 kB2 = ToBytes16(SecondShuffle(2), std::make_index_sequence<16>{});
+
+template <class Layout>
+inline void Interleave16(std::uint8_t* out, const std::uint8_t* const planes[3]) noexcept {
+  Bytes16 p0, p1, p2;
+  std::memcpy(&p0, planes[Layout::kPlaneAt[0]], 16);
+  std::memcpy(&p1, planes[Layout::kPlaneAt[1]], 16);
+  std::memcpy(&p2, planes[Layout::kPlaneAt[2]], 16);
+  const Bytes16 o0 = __builtin_shuffle(__builtin_shuffle(p0, p1, kA0), p2, kB0);
+  const Bytes16 o1 = __builtin_shuffle(__builtin_shuffle(p0, p1, kA1), p2, kB1);
+  const Bytes16 o2 = __builtin_shuffle(__builtin_shuffle(p0, p1, kA2), p2, kB2);
+  std::memcpy(out, &o0, 16);
+  std::memcpy(out + 16, &o1, 16);
+  std::memcpy(out + 32, &o2, 16);
+}
+
 }  // namespace detail3x3
 
 // Pixels 1..w-2 of one row: the pixel at odd x has site type kFirst, the
@@ -163,8 +228,16 @@ __attribute__((target_clones("avx2", "default"))) void Demosaic3x3PairRow(std::u
       detail3x3::Store32(b + j, (b1 & kFirstLanes) | (b2 & ~kFirstLanes));
     }
     std::uint8_t* const block = outRow + x * kBpp;
-    for (unsigned j = 0; j < kBlock; ++j) {
-      out.template Write<8>(block + j * kBpp, Rgb{r[j], g[j], b[j]});
+    using Layout = detail3x3::ThreeByteLayout<Output>;
+    if constexpr (Layout::kMatches) {
+      for (unsigned j = 0; j < kBlock; j += 16) {
+        const std::uint8_t* const planes[3] = {r + j, g + j, b + j};
+        detail3x3::Interleave16<Layout>(block + j * 3, planes);
+      }
+    } else {
+      for (unsigned j = 0; j < kBlock; ++j) {
+        out.template Write<8>(block + j * kBpp, Rgb{r[j], g[j], b[j]});
+      }
     }
   }
   for (; x + 1 < width; x += 2) {
