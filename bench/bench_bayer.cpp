@@ -76,9 +76,9 @@ void OpenCvBayerRG2BGR(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)) & ~1;
   const int h = static_cast<int>(state.range(1)) & ~1;
   TeamScope team(static_cast<int>(state.range(2)));
-  // OpenCV's own pool follows the same team size.
+  // OpenCV's own pool gets the same team size as the OpenMP runs.
   const int savedThreads = cv::getNumThreads();
-  cv::setNumThreads(state.range(2) > 0 ? static_cast<int>(state.range(2)) : savedThreads);
+  cv::setNumThreads(omp_get_max_threads());
   auto bytes = ostrel::bench::SyntheticBytes(static_cast<std::size_t>(w) * h);
   cv::Mat source(h, w, CV_8UC1, bytes.data());
   cv::Mat destination(h, w, CV_8UC3);

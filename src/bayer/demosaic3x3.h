@@ -223,9 +223,9 @@ __attribute__((target_clones("avx2", "default"))) void Demosaic3x3PairRow(std::u
       Bytes32 r1, g1, b1, r2, g2, b2;
       detail3x3::Colours32<kFirst>(m, r1, g1, b1);
       detail3x3::Colours32<kSecond>(m, r2, g2, b2);
-      detail3x3::Store32(r + j, (r1 & kFirstLanes) | (r2 & ~kFirstLanes));
-      detail3x3::Store32(g + j, (g1 & kFirstLanes) | (g2 & ~kFirstLanes));
-      detail3x3::Store32(b + j, (b1 & kFirstLanes) | (b2 & ~kFirstLanes));
+      detail3x3::Store32(r + j, kFirstLanes ? r1 : r2);
+      detail3x3::Store32(g + j, kFirstLanes ? g1 : g2);
+      detail3x3::Store32(b + j, kFirstLanes ? b1 : b2);
     }
     std::uint8_t* const block = outRow + x * kBpp;
     using Layout = detail3x3::ThreeByteLayout<Output>;
