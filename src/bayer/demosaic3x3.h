@@ -14,9 +14,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 #include "bayer/demosaic2x2.h"
+#include "platform/cpu.h"
 #include "platform/parallel.h"
 
 namespace ostrel::bayer {
@@ -38,7 +38,7 @@ enum class Site3x3 { kRed, kBlue, kGreenOnRedRow, kGreenOnBlueRow };
 // The colours of the pixel at column x of the window rows up/mid/down.
 // Sums stay far below 2^16, so unsigned int never wraps.
 template <Site3x3 kSite>
-inline Rgb Interpolate3x3(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down,
+[[gnu::always_inline]] inline Rgb Interpolate3x3(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down,
                           std::size_t x) noexcept {
   const unsigned c = mid[x];
   const unsigned w = mid[x - 1], e = mid[x + 1];
@@ -76,16 +76,17 @@ constexpr unsigned kLanes = 32;
 
 // Vectors are passed by reference only: the lane type is wider than the
 // baseline vector registers, and by-value passing would tie the helpers to
-// a calling convention.
-inline void Load32(Bytes32& v, const std::uint8_t* p) noexcept { std::memcpy(&v, p, sizeof v); }
-inline void Store32(std::uint8_t* p, const Bytes32& v) noexcept { std::memcpy(p, &v, sizeof v); }
+// a calling convention. The helpers are always inlined, so each clone of
+// the row (see Demosaic3x3PairRow) compiles them for its own target.
+[[gnu::always_inline]] inline void Load32(Bytes32& v, const std::uint8_t* p) noexcept { std::memcpy(&v, p, sizeof v); }
+[[gnu::always_inline]] inline void Store32(std::uint8_t* p, const Bytes32& v) noexcept { std::memcpy(p, &v, sizeof v); }
 
-inline void HalfSum(Bytes32& mean, const Bytes32& a, const Bytes32& b) noexcept {
+[[gnu::always_inline]] inline void HalfSum(Bytes32& mean, const Bytes32& a, const Bytes32& b) noexcept {
   mean = (a & b) + ((a ^ b) >> 1);
 }
 
 // floor((a + b + c + d) / 4) from the pair means of (a, b) and (c, d).
-inline void QuarterSum(Bytes32& mean, const Bytes32& ab, const Bytes32& abOdd, const Bytes32& cd,
+[[gnu::always_inline]] inline void QuarterSum(Bytes32& mean, const Bytes32& ab, const Bytes32& abOdd, const Bytes32& cd,
                        const Bytes32& cdOdd) noexcept {
   HalfSum(mean, ab, cd);
   mean += abOdd & cdOdd & (ab ^ cd) & 1;
@@ -96,7 +97,7 @@ struct Means32 {
   Bytes32 centre, cross, diagonal, horizontal, vertical, green;
 };
 
-inline void Window32(Means32& m, const std::uint8_t* up, const std::uint8_t* mid,
+[[gnu::always_inline]] inline void Window32(Means32& m, const std::uint8_t* up, const std::uint8_t* mid,
                      const std::uint8_t* down, std::size_t x) noexcept {
   Bytes32 nw, n, ne, w, e, sw, s, se;
   Load32(nw, up + x - 1), Load32(n, up + x), Load32(ne, up + x + 1);
@@ -116,7 +117,7 @@ inline void Window32(Means32& m, const std::uint8_t* up, const std::uint8_t* mid
 }
 
 template <Site3x3 kSite>
-inline void Colours32(const Means32& m, Bytes32& r, Bytes32& g, Bytes32& b) noexcept {
+[[gnu::always_inline]] inline void Colours32(const Means32& m, Bytes32& r, Bytes32& g, Bytes32& b) noexcept {
   if constexpr (kSite == Site3x3::kRed) {
     r = m.centre, g = m.cross, b = m.diagonal;
   } else if constexpr (kSite == Site3x3::kBlue) {
@@ -128,69 +129,17 @@ inline void Colours32(const Means32& m, Bytes32& r, Bytes32& g, Bytes32& b) noex
   }
 }
 
-// Three-byte colour outputs (BGR24, RGB24) get their planes interleaved
-// with constant byte shuffles, 16 pixels (48 bytes) at a time.
+#if OSTREL_HAVE_X86_SIMD
+// 16 pixels from the colour planes through the output's vector writer.
 template <class Output>
-struct ThreeByteLayout {
-  static constexpr bool kMatches = false;
-};
-template <std::size_t kOffR, std::size_t kOffG, std::size_t kOffB>
-struct ThreeByteLayout<Colour8Out<3, kOffR, kOffG, kOffB>> {
-  static constexpr bool kMatches = true;
-  // Plane of each byte slot of a pixel: 0 red, 1 green, 2 blue.
-  static constexpr unsigned kPlaneAt[3] = {kOffR == 0 ? 0u : kOffG == 0 ? 1u : 2u,
-                                           kOffR == 1 ? 0u : kOffG == 1 ? 1u : 2u,
-                                           kOffR == 2 ? 0u : kOffG == 2 ? 1u : 2u};
-};
-
-using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
-
-// Byte k of output vector v is slot k % 3 of pixel (16 v + k) / 3. The
-// first shuffle takes slots 0 and 1 from their two planes, the second puts
-// slot 2 in from the third plane.
-struct ShuffleTable {
-  std::uint8_t index[16];
-};
-constexpr ShuffleTable FirstShuffle(unsigned v) {
-  ShuffleTable t{};
-  for (unsigned k = 0; k < 16; ++k) {
-    const unsigned byte = 16 * v + k, pixel = byte / 3, slot = byte % 3;
-    t.index[k] = static_cast<std::uint8_t>(slot == 0 ? pixel : slot == 1 ? 16 + pixel : 0);
-  }
-  return t;
+OSTREL_TARGET_SSSE3 inline void WritePlanes16(std::uint8_t* pixel, const std::uint8_t* r,
+                                              const std::uint8_t* g, const std::uint8_t* b) noexcept {
+  constexpr Output out{};
+  out.WriteVector16(pixel, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(g)),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(r)));
 }
-constexpr ShuffleTable SecondShuffle(unsigned v) {
-  ShuffleTable t{};
-  for (unsigned k = 0; k < 16; ++k) {
-    const unsigned byte = 16 * v + k, pixel = byte / 3, slot = byte % 3;
-    t.index[k] = static_cast<std::uint8_t>(slot == 2 ? 16 + pixel : k);
-  }
-  return t;
-}
-template <std::size_t... kI>
-constexpr Bytes16 ToBytes16(const ShuffleTable& t, std::index_sequence<kI...>) {
-  return Bytes16{t.index[kI]...};
-}
-inline constexpr Bytes16 kA0 = ToBytes16(FirstShuffle(0), std::make_index_sequence<16>{});
-inline constexpr Bytes16 kA1 = ToBytes16(FirstShuffle(1), std::make_index_sequence<16>{});
-inline constexpr Bytes16 kA2 = ToBytes16(FirstShuffle(2), std::make_index_sequence<16>{});
-inline constexpr Bytes16 kB0 = ToBytes16(SecondShuffle(0), std::make_index_sequence<16>{});
-inline constexpr Bytes16 kB1 = ToBytes16(SecondShuffle(1), std::make_index_sequence<16>{});
-inline constexpr Bytes16 kB2 = ToBytes16(SecondShuffle(2), std::make_index_sequence<16>{});
-
-template <class Layout>
-inline void Interleave16(std::uint8_t* out, const std::uint8_t* const planes[3]) noexcept {
-  Bytes16 p0, p1, p2;
-  std::memcpy(&p0, planes[Layout::kPlaneAt[0]], 16);
-  std::memcpy(&p1, planes[Layout::kPlaneAt[1]], 16);
-  std::memcpy(&p2, planes[Layout::kPlaneAt[2]], 16);
-  const Bytes16 o0 = __builtin_shuffle(__builtin_shuffle(p0, p1, kA0), p2, kB0);
-  const Bytes16 o1 = __builtin_shuffle(__builtin_shuffle(p0, p1, kA1), p2, kB1);
-  const Bytes16 o2 = __builtin_shuffle(__builtin_shuffle(p0, p1, kA2), p2, kB2);
-  std::memcpy(out, &o0, 16);
-  std::memcpy(out + 16, &o1, 16);
-  std::memcpy(out + 32, &o2, 16);
-}
+#endif
 
 }  // namespace detail3x3
 
@@ -204,7 +153,7 @@ inline void Interleave16(std::uint8_t* out, const std::uint8_t* const planes[3])
 // than kBlock pixels) run one pair at a time. The row is compiled twice,
 // for AVX2 and for the baseline, and the loader picks one per machine; both
 // compute the same bytes.
-template <class Output, Site3x3 kFirst, Site3x3 kSecond>
+template <class Output, Site3x3 kFirst, Site3x3 kSecond, bool kVectorWrite>
 __attribute__((target_clones("avx2", "default"))) void Demosaic3x3PairRow(std::uint8_t* outRow, const std::uint8_t* up, const std::uint8_t* mid,
                                const std::uint8_t* down, std::size_t width) noexcept {
   using detail3x3::Bytes32;
@@ -228,12 +177,12 @@ __attribute__((target_clones("avx2", "default"))) void Demosaic3x3PairRow(std::u
       detail3x3::Store32(b + j, kFirstLanes ? b1 : b2);
     }
     std::uint8_t* const block = outRow + x * kBpp;
-    using Layout = detail3x3::ThreeByteLayout<Output>;
-    if constexpr (Layout::kMatches) {
+    if constexpr (kVectorWrite) {
+#if OSTREL_HAVE_X86_SIMD
       for (unsigned j = 0; j < kBlock; j += 16) {
-        const std::uint8_t* const planes[3] = {r + j, g + j, b + j};
-        detail3x3::Interleave16<Layout>(block + j * 3, planes);
+        detail3x3::WritePlanes16<Output>(block + j * kBpp, r + j, g + j, b + j);
       }
+#endif
     } else {
       for (unsigned j = 0; j < kBlock; ++j) {
         out.template Write<8>(block + j * kBpp, Rgb{r[j], g[j], b[j]});
@@ -243,6 +192,32 @@ __attribute__((target_clones("avx2", "default"))) void Demosaic3x3PairRow(std::u
   for (; x + 1 < width; x += 2) {
     out.template Write<8>(outRow + x * kBpp, Interpolate3x3<kFirst>(up, mid, down, x));
     out.template Write<8>(outRow + (x + 1) * kBpp, Interpolate3x3<kSecond>(up, mid, down, x + 1));
+  }
+}
+
+// One interpolated row: the pair of site types follows from the row type
+// and the column of red.
+template <class Output, bool kVectorWrite>
+inline void Demosaic3x3Row(std::uint8_t* out, const std::uint8_t* up, const std::uint8_t* mid,
+                           const std::uint8_t* down, std::size_t w, bool redRow,
+                           bool redColumnOdd) noexcept {
+  if constexpr (kVectorWrite && !detail::HasVector16<Output>::value) {
+    return;  // never chosen: the launcher asks for vector writes only where they exist
+  } else {
+    using S = Site3x3;
+    if (redRow) {
+      if (redColumnOdd) {
+        Demosaic3x3PairRow<Output, S::kRed, S::kGreenOnRedRow, kVectorWrite>(out, up, mid, down, w);
+      } else {
+        Demosaic3x3PairRow<Output, S::kGreenOnRedRow, S::kRed, kVectorWrite>(out, up, mid, down, w);
+      }
+    } else {
+      if (redColumnOdd) {
+        Demosaic3x3PairRow<Output, S::kGreenOnBlueRow, S::kBlue, kVectorWrite>(out, up, mid, down, w);
+      } else {
+        Demosaic3x3PairRow<Output, S::kBlue, S::kGreenOnBlueRow, kVectorWrite>(out, up, mid, down, w);
+      }
+    }
   }
 }
 
@@ -261,6 +236,7 @@ bool Demosaic3x3(std::uint8_t* dst, const std::uint8_t* src, std::uint32_t width
   const std::uint32_t redRowParity = (pattern >> 1) & 1u;
 
   if constexpr (kEdge == Edge3x3::kPerFormat) std::memset(dst, 0, rowBytes);
+  const bool vectorWrite = detail::HasVector16<Output>::value && platform::CpuHasSsse3();
 
   const std::int64_t lastInterior = static_cast<std::int64_t>(height) - 1;
   platform::ParallelFor<std::int64_t>(1, lastInterior, [&](std::int64_t row) {
@@ -270,19 +246,10 @@ bool Demosaic3x3(std::uint8_t* dst, const std::uint8_t* src, std::uint32_t width
     const std::uint8_t* down = mid + w;
     std::uint8_t* out = dst + y * rowBytes;
     const bool redRow = (y & 1u) == redRowParity;
-    using S = Site3x3;
-    if (redRow) {
-      if (redColumnOdd) {
-        Demosaic3x3PairRow<Output, S::kRed, S::kGreenOnRedRow>(out, up, mid, down, w);
-      } else {
-        Demosaic3x3PairRow<Output, S::kGreenOnRedRow, S::kRed>(out, up, mid, down, w);
-      }
+    if (vectorWrite) {
+      Demosaic3x3Row<Output, true>(out, up, mid, down, w, redRow, redColumnOdd);
     } else {
-      if (redColumnOdd) {
-        Demosaic3x3PairRow<Output, S::kGreenOnBlueRow, S::kBlue>(out, up, mid, down, w);
-      } else {
-        Demosaic3x3PairRow<Output, S::kBlue, S::kGreenOnBlueRow>(out, up, mid, down, w);
-      }
+      Demosaic3x3Row<Output, false>(out, up, mid, down, w, redRow, redColumnOdd);
     }
     std::memcpy(out + (w - 1) * kBpp, out + (w - 2) * kBpp, kBpp);
     std::memcpy(out, out + kBpp, kBpp);
