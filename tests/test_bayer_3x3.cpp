@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bayer/demosaic3x3.h"
+#include "platform/cpu.h"
 #include "ostrel/transform_bayer.h"
 #include "support/guarded_buffer.h"
 #include "support/threads.h"
@@ -300,6 +301,36 @@ TEST(Raw8ImageTransform3x3, ChecksInOrderAndWritesNothingOnFailure) {
         << c.w << "x" << c.h << " code " << c.code << " pattern " << c.pattern;
     EXPECT_EQ(dst.Contents(), before);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The 16-pixel vector writers and the per-pixel writers give the same row.
+template <class Output>
+void CompareRowWriters(const char* name) {
+  const std::size_t w = 202;
+  const auto src = RandomBytes(w * 3, 99);
+  for (int kind = 0; kind < 4; ++kind) {
+    const bool redRow = kind & 1, redColumnOdd = kind & 2;
+    GuardedBuffer scalar(w * Output::kBytesPerPixel), vector(w * Output::kBytesPerPixel);
+    bayer::Demosaic3x3Row<Output, false>(scalar.data(), src.data(), src.data() + w, src.data() + 2 * w, w, redRow,
+                                         redColumnOdd);
+    if (!ostrel::platform::CpuHasSsse3()) return;
+    bayer::Demosaic3x3Row<Output, true>(vector.data(), src.data(), src.data() + w, src.data() + 2 * w, w, redRow,
+                                        redColumnOdd);
+    EXPECT_EQ(scalar.Contents(), vector.Contents()) << name << " kind " << kind;
+  }
+}
+
+TEST(Demosaic3x3, VectorAndPixelWritersAgree) {
+  CompareRowWriters<bayer::Mono8Out<bayer::Rec601>>("Mono8");
+  CompareRowWriters<bayer::Mono16Out<bayer::Rec709>>("Mono16Rec709");
+  CompareRowWriters<bayer::Bgr24Out>("Bgr24");
+  CompareRowWriters<bayer::Rgb24Out>("Rgb24");
+  CompareRowWriters<bayer::Bgra32Out>("Bgra32");
+  CompareRowWriters<bayer::Rgba32Out>("Rgba32");
 }
 
 }  // namespace
