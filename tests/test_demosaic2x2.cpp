@@ -73,13 +73,15 @@ const std::vector<KernelCase>& Cases() {
   return cases;
 }
 
-constexpr std::uint8_t kSentinel = 0xA5;
+constexpr std::uint8_t kSentinel = 0xA5;  // GuardedBuffer's default fill
 // Many small calls: a small fixed team keeps them quick on a loaded machine
 // (team-size independence has tests of its own).
-constexpr int kBulkTeam = 3;  // GuardedBuffer's default fill
+constexpr int kBulkTeam = 3;
 
 GuardedBuffer RunKernel(const KernelCase& k, const Mosaic& m, std::uint32_t code) {
-  GuardedBuffer dst(std::size_t{m.width} * m.height * k.out.bytesPerPixel);
+  // Fixture sizes are small; a 32-bit count also tells the compiler so.
+  const auto bytes = static_cast<std::uint32_t>(m.width * m.height * k.out.bytesPerPixel);
+  GuardedBuffer dst(bytes);
   k.kernel(dst.data(), m.bytes.data(), m.width, m.height, code);
   return dst;
 }
