@@ -195,7 +195,7 @@ const Case& Find(const std::string& name) {
 
 TEST(Demosaic2x2Packed, EveryKernelMatchesTheReference) {
   ScopedThreads team(2);
-  const std::vector<std::pair<std::size_t, std::size_t>> sizes = {{2, 2}, {2, 6}, {4, 4}, {6, 4}, {10, 6}, {18, 5}};
+  const std::vector<std::pair<std::size_t, std::size_t>> sizes = {{2, 2}, {2, 6}, {4, 4}, {6, 4}, {10, 6}, {18, 5}, {20, 3}, {36, 4}, {70, 3}};
   for (const Case& c : kCases) {
     for (const auto& [w, h] : sizes) {
       for (std::uint32_t code = 0; code < 4; ++code) {
