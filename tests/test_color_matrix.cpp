@@ -1,0 +1,306 @@
+// Colour-matrix kernels against a reference written from the formulas: the
+// 2x2 cell, the Q10 matrix with its clamps, then the output's layout.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "bayer/color_correction.h"
+#include "bayer/color_matrix.h"
+#include "bayer/demosaic2x2_kernels.h"
+#include "support/bayer2x2_reference.h"
+#include "support/guarded_buffer.h"
+#include "support/threads.h"
+
+namespace ostrel::bayer {
+namespace {
+
+using test::Colour;
+using test::GuardedBuffer;
+using test::Mosaic;
+
+constexpr float kMatrix[9] = {1.5f, -0.3f, -0.2f, -0.25f, 1.4f, -0.15f, 0.1f, -0.6f, 1.7f};
+constexpr float kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+// Matrix rows in 64 bits, floor-divided by 1024.
+std::int64_t Row(const IntMatrixRecord& m, int row, Colour v) {
+  const std::int32_t* q = m.coefficients + 3 * row;
+  const std::int64_t s = std::int64_t{q[0]} * v.r + std::int64_t{q[1]} * v.g + std::int64_t{q[2]} * v.b;
+  return s >= 0 ? s / 1024 : -((-s + 1023) / 1024);
+}
+std::uint32_t Clamp(std::int64_t s, std::int64_t top) { return s < 0 ? 0 : s > top ? top : s; }
+// The 8-bit clamp on 16 bits: in range -32768..32767 it is the plain clamp.
+std::uint32_t ClampLow16(std::int64_t s) {
+  std::int64_t t = s & 0xFFFF;
+  if (t >= 0x8000) t -= 0x10000;
+  return Clamp(t, 255);
+}
+Colour Correct(const IntMatrixRecord& m, Colour v, std::uint32_t (*clamp)(std::int64_t)) {
+  return Colour{clamp(Row(m, 0, v)), clamp(Row(m, 1, v)), clamp(Row(m, 2, v))};
+}
+std::uint32_t Clamp8(std::int64_t s) { return Clamp(s, 255); }
+std::uint32_t Clamp16(std::int64_t s) { return Clamp(s, 65535); }
+
+void PutWord(std::uint8_t* p, std::uint32_t w) {
+  p[0] = static_cast<std::uint8_t>(w);
+  p[1] = static_cast<std::uint8_t>(w >> 8);
+}
+
+std::uint32_t Y601(Colour v) { return (77 * v.r + 150 * v.g + 29 * v.b) >> 8; }
+std::uint32_t Y709(Colour v) { return (54 * v.r + 184 * v.g + 18 * v.b + 128) >> 8; }
+
+struct BayerCase {
+  const char* name;
+  ColorMatrixBayerKernel kernel;
+  std::size_t bytesPerPixel;
+  void (*write)(std::uint8_t*, Colour);  // from the corrected 16-bit colour
+};
+
+template <int kOffR, int kOffG, int kOffB, int kShift>
+void Words(std::uint8_t* p, Colour v) {
+  PutWord(p + 2 * kOffR, v.r >> kShift);
+  PutWord(p + 2 * kOffG, v.g >> kShift);
+  PutWord(p + 2 * kOffB, v.b >> kShift);
+}
+
+const BayerCase kRaw16Cases[] = {
+    {"Mono8", ColorMatrixRaw16ToMono8_Le, 1, [](std::uint8_t* p, Colour v) { p[0] = Y601(v) >> 8; }},
+    {"Mono8Rec709", ColorMatrixRaw16ToMono8Rec709_Le, 1,
+     [](std::uint8_t* p, Colour v) { p[0] = Y709(v) >> 8; }},
+    {"Mono16", ColorMatrixRaw16ToMono16_Le, 2, [](std::uint8_t* p, Colour v) { PutWord(p, Y601(v)); }},
+    {"Mono16Rec709", ColorMatrixRaw16ToMono16Rec709_Le, 2,
+     [](std::uint8_t* p, Colour v) { PutWord(p, Y709(v)); }},
+    {"Mono10", ColorMatrixRaw16ToMono10Rec601_Le, 2,
+     [](std::uint8_t* p, Colour v) { PutWord(p, Y601(v) >> 6); }},
+    {"Mono10Rec709", ColorMatrixRaw16ToMono10Rec709_Le, 2,
+     [](std::uint8_t* p, Colour v) { PutWord(p, Y709(v) >> 6); }},
+    {"Mono12", ColorMatrixRaw16ToMono12Rec601_Le, 2,
+     [](std::uint8_t* p, Colour v) { PutWord(p, Y601(v) >> 4); }},
+    {"Mono12Rec709", ColorMatrixRaw16ToMono12Rec709_Le, 2,
+     [](std::uint8_t* p, Colour v) { PutWord(p, Y709(v) >> 4); }},
+    {"Bgr10", ColorMatrixRaw16ToBgr10_Le, 6, Words<2, 1, 0, 6>},
+    {"Bgr12", ColorMatrixRaw16ToBgr12_Le, 6, Words<2, 1, 0, 4>},
+    {"Bgra10", ColorMatrixRaw16ToBgra10_Le, 8, Words<2, 1, 0, 6>},
+    {"Bgra12", ColorMatrixRaw16ToBgra12_Le, 8, Words<2, 1, 0, 4>},
+    {"Bgra16", ColorMatrixRaw16ToBgra16_Le, 8, Words<2, 1, 0, 0>},
+    {"Rgb10", ColorMatrixRaw16ToRgb10_Le, 6, Words<0, 1, 2, 6>},
+    {"Rgb12", ColorMatrixRaw16ToRgb12_Le, 6, Words<0, 1, 2, 4>},
+    {"Rgba10", ColorMatrixRaw16ToRgba10_Le, 8, Words<0, 1, 2, 6>},
+    {"Rgba12", ColorMatrixRaw16ToRgba12_Le, 8, Words<0, 1, 2, 4>},
+    {"Rgba16", ColorMatrixRaw16ToRgba16_Le, 8, Words<0, 1, 2, 0>},
+};
+
+std::vector<std::uint8_t> RunBayer(ColorMatrixBayerKernel kernel, std::size_t bpp, const Mosaic& m,
+                                   const std::uint8_t* source, std::uint32_t code,
+                                   const IntMatrixRecord& record, bool* guardsIntact = nullptr) {
+  GuardedBuffer dst(std::size_t{m.width} * m.height * bpp);
+  kernel(dst.data(), source, m.width, m.height, code, &record.header);
+  if (guardsIntact != nullptr) *guardsIntact = dst.GuardsIntact();
+  return dst.Contents();
+}
+
+std::vector<std::uint8_t> Expected(std::size_t bpp, const Mosaic& m, std::uint32_t code,
+                                   std::function<void(std::uint8_t*, Colour)> write) {
+  const test::ReferenceOutput out{bpp, true, std::move(write)};
+  return test::Reference2x2(out, m, code,
+                            std::vector<std::uint8_t>(std::size_t{m.width} * m.height * bpp, 0xA5));
+}
+
+// One worker unless a test says otherwise: forking a team per small call
+// costs more than the conversions.
+class ColorMatrixKernelTest : public ::testing::Test {
+ protected:
+  test::ScopedThreads oneWorker_{1};
+};
+
+TEST_F(ColorMatrixKernelTest, Raw16MatchesReference) {
+  const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt16Matrix, kMatrix);
+  for (const auto& c : kRaw16Cases) {
+    for (std::uint32_t code = 0; code < 4; ++code) {
+      for (const auto& size : {std::pair{2u, 2u}, std::pair{6u, 4u}, std::pair{10u, 6u}}) {
+        const Mosaic m = test::RandomMosaic(test::SourceKind::Raw16Le, size.first, size.second,
+                                            code * 31 + size.first);
+        bool intact = false;
+        const auto got = RunBayer(c.kernel, c.bytesPerPixel, m, m.bytes.data(), code, record, &intact);
+        const auto want = Expected(c.bytesPerPixel, m, code, [&](std::uint8_t* p, Colour v) {
+          c.write(p, Correct(record, v, Clamp16));
+        });
+        EXPECT_TRUE(intact) << c.name;
+        EXPECT_EQ(got, want) << c.name << " code " << code << " " << size.first << "x" << size.second;
+      }
+    }
+  }
+}
+
+TEST_F(ColorMatrixKernelTest, Raw16WhiteWithIdentityAndOverflow) {
+  const IntMatrixRecord identity = MakeIntMatrixRecord(ColorCorrectionKind::kInt16Matrix, kIdentity);
+  const float doubled[9] = {2, 0, 0, 0, 2, 0, 0, 0, 2};
+  const IntMatrixRecord twice = MakeIntMatrixRecord(ColorCorrectionKind::kInt16Matrix, doubled);
+  Mosaic m{4, 4, std::vector<std::uint32_t>(16, 0xFFFF), std::vector<std::uint8_t>(32, 0xFF)};
+  struct {
+    ColorMatrixBayerKernel kernel;
+    std::size_t bpp;
+    std::uint32_t word;
+  } cases[] = {{ColorMatrixRaw16ToMono8_Le, 1, 255},          {ColorMatrixRaw16ToMono10Rec601_Le, 2, 1023},
+               {ColorMatrixRaw16ToMono12Rec709_Le, 2, 4095},  {ColorMatrixRaw16ToMono16_Le, 2, 65535},
+               {ColorMatrixRaw16ToRgba16_Le, 8, 65535},       {ColorMatrixRaw16ToBgr10_Le, 6, 1023}};
+  for (const auto& c : cases) {
+    for (const IntMatrixRecord* record : {&identity, &twice}) {
+      const auto got = RunBayer(c.kernel, c.bpp, m, m.bytes.data(), 0, *record);
+      for (std::size_t px = 0; px < 16; ++px) {
+        const std::size_t channels = c.bpp == 8 ? 3 : c.bpp == 1 ? 1 : c.bpp / 2;
+        for (std::size_t ch = 0; ch < channels; ++ch) {
+          const std::uint32_t value = c.bpp == 1 ? got[px] : got[px * c.bpp + 2 * ch] | (got[px * c.bpp + 2 * ch + 1] << 8);
+          ASSERT_EQ(value, c.word) << px;
+        }
+        if (c.bpp == 8) {  // fourth word kept, also in the copied last column and row
+          EXPECT_EQ(got[px * 8 + 6], 0xA5);
+          EXPECT_EQ(got[px * 8 + 7], 0xA5);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(ColorMatrixKernelTest, Raw8ToRgb24AndRec709MatchReference) {
+  // Coefficients large enough that rows leave 0..255 on both sides.
+  const float strong[9] = {2.5f, -1.0f, -0.5f, -1.2f, 2.8f, -0.4f, 0.3f, -1.5f, 2.6f};
+  const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, strong);
+  for (std::uint32_t code = 0; code < 4; ++code) {
+    const Mosaic m = test::RandomMosaic(test::SourceKind::Raw8, 10, 6, 7 + code);
+    const auto rgb = RunBayer(ColorMatrixRaw8ToRgb24, 3, m, m.bytes.data(), code, record);
+    EXPECT_EQ(rgb, Expected(3, m, code, [&](std::uint8_t* p, Colour v) {
+                const Colour c = Correct(record, v, ClampLow16);
+                p[0] = c.r;
+                p[1] = c.g;
+                p[2] = c.b;
+              }));
+    const auto y709 = RunBayer(ColorMatrixRaw8ToMono8Rec709, 1, m, m.bytes.data(), code, record);
+    EXPECT_EQ(y709, Expected(1, m, code, [&](std::uint8_t* p, Colour v) {
+                p[0] = Y709(Correct(record, v, ClampLow16));
+              }));
+  }
+}
+
+TEST_F(ColorMatrixKernelTest, Raw8IdentityIsThePlainDemosaic) {
+  const IntMatrixRecord identity = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, kIdentity);
+  for (std::uint32_t code = 0; code < 4; ++code) {
+    const Mosaic m = test::RandomMosaic(test::SourceKind::Raw8, 34, 4, code);
+    const auto got = RunBayer(ColorMatrixRaw8ToRgb24, 3, m, m.bytes.data(), code, identity);
+    GuardedBuffer plain(34 * 4 * 3);
+    Demosaic2x2Raw8ToRgb24(plain.data(), m.bytes.data(), 34, 4, code);
+    EXPECT_EQ(got, plain.Contents());
+  }
+}
+
+// A 12Packed mosaic: the kernel sees only the top byte of each sample.
+struct Packed12 {
+  Mosaic tops;
+  std::vector<std::uint8_t> bytes;
+};
+Packed12 RandomPacked12(std::uint32_t w, std::uint32_t h, std::uint32_t seed, std::uint8_t nibbles) {
+  std::mt19937 rng(seed);
+  Packed12 p{Mosaic{w, h, {}, {}}, {}};
+  for (std::uint32_t i = 0; i < w * h; i += 2) {
+    const auto a = static_cast<std::uint8_t>(rng()), b = static_cast<std::uint8_t>(rng());
+    p.tops.sites.push_back(a);
+    p.tops.sites.push_back(b);
+    p.bytes.insert(p.bytes.end(), {a, nibbles, b});
+  }
+  return p;
+}
+
+TEST_F(ColorMatrixKernelTest, Raw12ToBgr24MatchesReferenceAndIgnoresNibbles) {
+  const float strong[9] = {2.5f, -1.0f, -0.5f, -1.2f, 2.8f, -0.4f, 0.3f, -1.5f, 2.6f};
+  const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, strong);
+  for (std::uint32_t code = 0; code < 4; ++code) {
+    const Packed12 a = RandomPacked12(38, 4, code, 0x00);
+    const Packed12 b = RandomPacked12(38, 4, code, 0xFF);
+    const auto got = RunBayer(ColorMatrixRaw12ToBgr24, 3, a.tops, a.bytes.data(), code, record);
+    EXPECT_EQ(got, RunBayer(ColorMatrixRaw12ToBgr24, 3, b.tops, b.bytes.data(), code, record));
+    EXPECT_EQ(got, Expected(3, a.tops, code, [&](std::uint8_t* p, Colour v) {
+                const Colour c = Correct(record, v, Clamp8);
+                p[0] = c.b;
+                p[1] = c.g;
+                p[2] = c.r;
+              }));
+  }
+}
+
+TEST_F(ColorMatrixKernelTest, EightBitClampsDifferBeyond16Bits) {
+  // Red 255 times 160 is 40800: the low 16 bits read negative in the Raw8
+  // clamp, while the 12Packed clamp saturates.
+  const float big[9] = {160, 0, 0, 0, 1, 0, 0, 0, 1};
+  const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, big);
+  Mosaic m{2, 2, {255, 0, 0, 0}, {255, 0, 0, 0}};
+  const auto raw8 = RunBayer(ColorMatrixRaw8ToRgb24, 3, m, m.bytes.data(), 0, record);
+  EXPECT_EQ(raw8[0], 0);
+  const std::uint8_t packed[6] = {255, 0, 0, 0, 0, 0};
+  const auto raw12 = RunBayer(ColorMatrixRaw12ToBgr24, 3, m, packed, 0, record);
+  EXPECT_EQ(raw12[2], 255);
+}
+
+// ---------------------------------------------------------------------------
+// Per-pixel kernels
+
+struct PixelCase {
+  ColorMatrixPixelKernel kernel;
+  std::size_t inBytes, inR, inG, inB;
+  std::size_t outBytes, outR, outG, outB;
+};
+const PixelCase kPixelCases[] = {
+    {ColorMatrixRgb8ToBgr24, 3, 0, 1, 2, 3, 2, 1, 0},   {ColorMatrixRgb8ToBgra32, 3, 0, 1, 2, 4, 2, 1, 0},
+    {ColorMatrixRgb8ToRgb24, 3, 0, 1, 2, 3, 0, 1, 2},   {ColorMatrixRgb8ToRgba32, 3, 0, 1, 2, 4, 0, 1, 2},
+    {ColorMatrixBgr8ToBgr24, 3, 2, 1, 0, 3, 2, 1, 0},   {ColorMatrixBgr8ToBgra32, 3, 2, 1, 0, 4, 2, 1, 0},
+    {ColorMatrixBgr8ToRgb24, 3, 2, 1, 0, 3, 0, 1, 2},   {ColorMatrixBgr8ToRgba32, 3, 2, 1, 0, 4, 0, 1, 2},
+    {ColorMatrixRgba8ToBgr24, 4, 0, 1, 2, 3, 2, 1, 0},  {ColorMatrixRgba8ToBgra32, 4, 0, 1, 2, 4, 2, 1, 0},
+    {ColorMatrixRgba8ToRgb24, 4, 0, 1, 2, 3, 0, 1, 2},  {ColorMatrixRgba8ToRgba32, 4, 0, 1, 2, 4, 0, 1, 2},
+    {ColorMatrixBgra8ToBgr24, 4, 2, 1, 0, 3, 2, 1, 0},  {ColorMatrixBgra8ToBgra32, 4, 2, 1, 0, 4, 2, 1, 0},
+    {ColorMatrixBgra8ToRgb24, 4, 2, 1, 0, 3, 0, 1, 2},  {ColorMatrixBgra8ToRgba32, 4, 2, 1, 0, 4, 0, 1, 2},
+};
+
+TEST_F(ColorMatrixKernelTest, PerPixelMatchesReference) {
+  const float strong[9] = {2.5f, -1.0f, -0.5f, -1.2f, 2.8f, -0.4f, 0.3f, -1.5f, 2.6f};
+  const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, strong);
+  std::mt19937 rng(5);
+  const std::uint32_t w = 7, h = 3;
+  for (const auto& c : kPixelCases) {
+    std::vector<std::uint8_t> src(w * h * c.inBytes);
+    for (auto& b : src) b = static_cast<std::uint8_t>(rng());
+    GuardedBuffer dst(w * h * c.outBytes);
+    c.kernel(dst.data(), src.data(), w, h, &record.header);
+    std::vector<std::uint8_t> want(w * h * c.outBytes, 0xA5);
+    for (std::size_t i = 0; i < w * h; ++i) {
+      const std::uint8_t* in = src.data() + i * c.inBytes;
+      const Colour v = Correct(record, Colour{in[c.inR], in[c.inG], in[c.inB]}, ClampLow16);
+      std::uint8_t* out = want.data() + i * c.outBytes;
+      out[c.outR] = v.r;
+      out[c.outG] = v.g;
+      out[c.outB] = v.b;
+    }
+    EXPECT_EQ(dst.Contents(), want);
+    EXPECT_TRUE(dst.GuardsIntact());
+  }
+  GuardedBuffer untouched(12);
+  ColorMatrixRgb8ToBgr24(untouched.data(), nullptr, 0, 4, &record.header);
+  EXPECT_EQ(untouched.Contents(), std::vector<std::uint8_t>(12, 0xA5));
+}
+
+TEST_F(ColorMatrixKernelTest, TeamSizeNeverChangesBytes) {
+  const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt16Matrix, kMatrix);
+  const Mosaic m = test::RandomMosaic(test::SourceKind::Raw16Le, 18, 14, 3);
+  std::vector<std::uint8_t> one;
+  {
+    test::ScopedThreads threads(1);
+    one = RunBayer(ColorMatrixRaw16ToBgra12_Le, 8, m, m.bytes.data(), 1, record);
+  }
+  for (int team : test::kTeamSizes) {
+    test::ScopedThreads threads(team);
+    EXPECT_EQ(RunBayer(ColorMatrixRaw16ToBgra12_Le, 8, m, m.bytes.data(), 1, record), one) << team;
+  }
+}
+
+}  // namespace
+}  // namespace ostrel::bayer
