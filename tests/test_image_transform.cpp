@@ -1,0 +1,468 @@
+// OslImageTransform: record checks, parameter lists, the colour-matrix path
+// and the dispatch to the per-source transforms.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model/output_format_select.h"
+#include "ostrel/image_transform.h"
+#include "ostrel/transform_bayer.h"
+#include "ostrel/transform_ex.h"
+#include "ostrel/transform_raw8.h"
+#include "ostrel/transform_rgb_yuv.h"
+#include "support/guarded_buffer.h"
+#include "support/threads.h"
+
+namespace {
+
+using ostrel::test::GuardedBuffer;
+
+// The pixel description of a source.
+struct SourceInfo {
+  std::uint32_t layout, bitsPerPixel, bitsUsed, byteOrder, alignment, pattern;
+};
+
+constexpr SourceInfo kBayerRG8{OSL_LAYOUT_BAYER, 8, 8, 0, 1, 0};
+constexpr SourceInfo kBayerGB8{OSL_LAYOUT_BAYER, 8, 8, 0, 1, 1};
+constexpr SourceInfo kBayerGR8{OSL_LAYOUT_BAYER, 8, 8, 0, 1, 2};
+constexpr SourceInfo kBayerRG10{OSL_LAYOUT_BAYER, 16, 10, 0, 1, 0};
+constexpr SourceInfo kBayerRG12{OSL_LAYOUT_BAYER, 16, 12, 0, 1, 0};
+constexpr SourceInfo kBayerRG12Be{OSL_LAYOUT_BAYER, 16, 12, 1, 1, 0};
+constexpr SourceInfo kBayerRG16{OSL_LAYOUT_BAYER, 16, 16, 0, 1, 0};
+constexpr SourceInfo kBayerRG16Be{OSL_LAYOUT_BAYER, 16, 16, 1, 1, 0};
+constexpr SourceInfo kBayerGR12Packed{OSL_LAYOUT_BAYER_PACKED, 12, 12, 0, 1, 2};
+constexpr SourceInfo kBayerGR10p{OSL_LAYOUT_BAYER_P, 10, 10, 0, 1, 2};
+constexpr SourceInfo kMono8{OSL_LAYOUT_MONO, 8, 8, 0, 1, 255};
+constexpr SourceInfo kMono10{OSL_LAYOUT_MONO, 16, 10, 0, 1, 255};
+constexpr SourceInfo kMono12{OSL_LAYOUT_MONO, 16, 12, 0, 1, 255};
+constexpr SourceInfo kMono12Be{OSL_LAYOUT_MONO, 16, 12, 1, 1, 255};
+constexpr SourceInfo kMono12Msb{OSL_LAYOUT_MONO, 16, 12, 0, 0, 255};
+constexpr SourceInfo kMono16Be{OSL_LAYOUT_MONO, 16, 16, 1, 1, 255};
+constexpr SourceInfo kMono15Be{OSL_LAYOUT_MONO, 16, 15, 1, 1, 255};
+constexpr SourceInfo kMono12Packed{OSL_LAYOUT_MONO_PACKED, 12, 12, 0, 1, 255};
+constexpr SourceInfo kRgb8{OSL_LAYOUT_RGB, 24, 24, 0, 1, 255};
+constexpr SourceInfo kBgra8{OSL_LAYOUT_BGRA, 32, 32, 0, 1, 255};
+constexpr SourceInfo kYuv411{OSL_LAYOUT_YUV411, 12, 12, 0, 1, 255};
+constexpr SourceInfo kYuv422{OSL_LAYOUT_YUV422, 16, 16, 0, 1, 255};
+constexpr SourceInfo kLayout12{OSL_LAYOUT_UNASSIGNED, 8, 8, 0, 1, 255};
+constexpr SourceInfo kLayout14{14, 8, 8, 0, 1, 255};
+
+OslImage MakeImage(void* data, std::uint32_t width, std::uint32_t height, const OslPixelInfo& info) {
+  OslImage image{};
+  image.size = OSL_IMAGE_RECORD_SIZE;
+  image.data = data;
+  image.imageInfo.width = width;
+  image.imageInfo.height = height;
+  image.imageInfo.stride = width;
+  image.imageInfo.pixelInfo = info;
+  return image;
+}
+
+OslImage Source(void* data, std::uint32_t w, std::uint32_t h, const SourceInfo& s) {
+  return MakeImage(data, w, h, OslPixelInfo{s.bitsPerPixel, s.bitsUsed, s.alignment, s.byteOrder,
+                                            s.layout, s.pattern, 0});
+}
+
+// A destination description for every output code.
+OslPixelInfo OutputInfo(std::uint32_t code) {
+  struct Form {
+    std::uint32_t layout, bitsPerPixel, bitsUsed, colorStandard;
+  };
+  static const Form kForms[] = {
+      {OSL_LAYOUT_MONO, 8, 8, 0},   {OSL_LAYOUT_BGR, 24, 24, 0},  {OSL_LAYOUT_BGRA, 32, 32, 0},
+      {OSL_LAYOUT_RGB, 24, 24, 0},  {OSL_LAYOUT_RGBA, 32, 32, 0}, {OSL_LAYOUT_MONO, 8, 8, 1},
+      {OSL_LAYOUT_YUV422, 16, 16, 0}, {OSL_LAYOUT_MONO, 16, 16, 0}, {OSL_LAYOUT_MONO, 16, 16, 1},
+      {OSL_LAYOUT_BGR, 48, 48, 0},  {OSL_LAYOUT_RGB, 48, 48, 0},  {OSL_LAYOUT_MONO, 16, 10, 0},
+      {OSL_LAYOUT_MONO, 16, 10, 1}, {OSL_LAYOUT_MONO, 16, 12, 0}, {OSL_LAYOUT_MONO, 16, 12, 1},
+      {OSL_LAYOUT_MONO, 16, 14, 0}, {OSL_LAYOUT_MONO, 16, 14, 1}, {OSL_LAYOUT_BGR, 48, 30, 0},
+      {OSL_LAYOUT_BGR, 48, 36, 0},  {OSL_LAYOUT_BGR, 48, 42, 0},  {OSL_LAYOUT_BGRA, 64, 40, 0},
+      {OSL_LAYOUT_BGRA, 64, 48, 0}, {OSL_LAYOUT_BGRA, 64, 56, 0}, {OSL_LAYOUT_BGRA, 64, 64, 0},
+      {OSL_LAYOUT_RGB, 48, 30, 0},  {OSL_LAYOUT_RGB, 48, 36, 0},  {OSL_LAYOUT_RGB, 48, 42, 0},
+      {OSL_LAYOUT_RGBA, 64, 40, 0}, {OSL_LAYOUT_RGBA, 64, 48, 0}, {OSL_LAYOUT_RGBA, 64, 56, 0},
+      {OSL_LAYOUT_RGBA, 64, 64, 0},
+  };
+  const Form& f = kForms[code];
+  return OslPixelInfo{f.bitsPerPixel, f.bitsUsed, 1, 0, f.layout, OSL_BAYER_NONE, f.colorStandard};
+}
+
+std::size_t OutputBytesPerPixel(std::uint32_t code) { return (OutputInfo(code).bitsPerPixel + 7) / 8; }
+
+TEST(ImageTransformTest, OutputDescriptionsSelectTheirCodes) {
+  for (std::uint32_t code = 0; code <= RGBA16; ++code) {
+    std::uint32_t selected = 99;
+    const OslImage d = MakeImage(nullptr, 2, 2, OutputInfo(code));
+    ASSERT_EQ(ostrel::model::SelectOutputFormat(&selected, d), 0) << code;
+    EXPECT_EQ(selected, code);
+  }
+}
+
+OslTransformParameter Mode(std::uint32_t mode) {
+  OslTransformParameter p{};
+  p.type = OSL_PARAMETER_DEBAYER_MODE;
+  p.payload.debayerMode = mode;
+  return p;
+}
+OslTransformParameter Matrix(const float (&m)[9]) {
+  OslTransformParameter p{};
+  p.type = OSL_PARAMETER_COLOR_MATRIX;
+  std::memcpy(p.payload.matrix, m, sizeof m);
+  return p;
+}
+OslTransformParameter Gamma(float g) {
+  OslTransformParameter p{};
+  p.type = OSL_PARAMETER_GAMMA;
+  p.payload.gamma = g;
+  return p;
+}
+
+constexpr float kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+std::vector<std::uint8_t> RandomBytes(std::size_t n, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<std::uint8_t> v(n);
+  for (auto& b : v) b = static_cast<std::uint8_t>(rng());
+  return v;
+}
+
+// Source bytes for a width x height image of the description (generous).
+std::size_t SourceBytes(const SourceInfo& s, std::uint32_t w, std::uint32_t h) {
+  return (std::size_t{w} * h * s.bitsPerPixel + 7) / 8 + 16;
+}
+
+struct Outcome {
+  OslErrorCode status;
+  std::vector<std::uint8_t> bytes;
+  bool guardsIntact;
+};
+
+Outcome RunEntry(const SourceInfo& s, std::uint32_t w, std::uint32_t h, std::uint32_t code,
+            const std::vector<OslTransformParameter>& params, std::uint32_t seed = 1) {
+  std::vector<std::uint8_t> src = RandomBytes(SourceBytes(s, w, h), seed);
+  GuardedBuffer dst(std::size_t{w} * h * OutputBytesPerPixel(code));
+  const OslImage in = Source(src.data(), w, h, s);
+  const OslImage out = MakeImage(dst.data(), w, h, OutputInfo(code));
+  const OslErrorCode status = OslImageTransform(&in, &out, params.empty() ? nullptr : params.data(),
+                                                static_cast<std::uint32_t>(params.size()));
+  return Outcome{status, dst.Contents(), dst.GuardsIntact()};
+}
+
+class ImageTransformCases : public ::testing::Test {
+ protected:
+  ostrel::test::ScopedThreads oneWorker_{1};
+};
+
+struct StatusCase {
+  const char* name;
+  SourceInfo source;
+  std::uint32_t width, height, code;
+  std::vector<OslTransformParameter> params;
+  OslErrorCode status;
+};
+
+TEST_F(ImageTransformCases, StatusTable) {
+  const StatusCase cases[] = {
+      {"bayer8 plain", kBayerRG8, 6, 4, BGR24, {}, 0},
+      {"bayer8 gamma entry ignored", kBayerRG8, 6, 4, BGR24, {Gamma(2.2f)}, 0},
+      {"bayer8 mode 1", kBayerGR8, 6, 4, BGR24, {Mode(1)}, 0},
+      {"bayer8 mode 7", kBayerGR8, 6, 4, BGR24, {Mode(7)}, -7},
+      {"bayer8 odd width", kBayerRG8, 5, 4, BGR24, {}, -7},
+      {"bayer8 yuv422 odd width", kBayerRG8, 641, 2, YUV422, {}, -7},
+      {"rgb8 yuv422 odd width", kRgb8, 641, 1, YUV422, {}, -7},
+      {"bayer10p mode 2", kBayerGR10p, 6, 4, BGR24, {Mode(2)}, -17},
+      {"bayer10p mode 9", kBayerGR10p, 6, 4, BGR24, {Mode(9)}, -7},
+      {"bayer10p first mode decides", kBayerGR10p, 6, 4, BGR24, {Mode(0), Mode(2)}, 0},
+      {"bayer12packed 16 bits per pixel", {OSL_LAYOUT_BAYER_PACKED, 16, 12, 0, 1, 2}, 6, 4, BGR24, {}, -7},
+      {"bayer12packed", kBayerGR12Packed, 6, 4, BGR24, {}, 0},
+      {"bayer 10 bits per pixel", {OSL_LAYOUT_BAYER, 10, 10, 0, 1, 0}, 6, 4, BGR24, {}, -7},
+      {"mono12 big-endian", kMono12Be, 6, 4, MONO8, {}, -17},
+      {"mono12 msb-aligned", kMono12Msb, 6, 4, MONO8, {}, -17},
+      {"mono16 big-endian", kMono16Be, 6, 4, MONO8, {}, -17},
+      {"mono 9 bits per pixel", {OSL_LAYOUT_MONO, 9, 9, 0, 1, 255}, 6, 4, MONO8, {}, -7},
+      {"mono12packed big-endian", {OSL_LAYOUT_MONO_PACKED, 12, 12, 1, 1, 255}, 6, 4, MONO8, {}, -17},
+      {"mono12packed 16 bits per pixel", {OSL_LAYOUT_MONO_PACKED, 16, 12, 0, 1, 255}, 6, 4, MONO8, {}, -7},
+      {"mono10p big-endian", {OSL_LAYOUT_MONO_P, 10, 10, 1, 1, 255}, 6, 4, MONO8, {}, -17},
+      {"mono p 8 bits per pixel", {OSL_LAYOUT_MONO_P, 8, 8, 0, 1, 255}, 6, 4, MONO8, {}, -7},
+      {"rgb8 32 bits per pixel", {OSL_LAYOUT_RGB, 32, 24, 0, 1, 255}, 6, 4, BGR24, {}, -7},
+      {"bgra8 24 bits per pixel", {OSL_LAYOUT_BGRA, 24, 24, 0, 1, 255}, 6, 4, BGR24, {}, -7},
+      {"bgra8", kBgra8, 6, 4, RGB24, {}, 0},
+      {"yuv411 width 6", kYuv411, 6, 2, BGR24, {}, -7},
+      {"yuv411 width 8", kYuv411, 8, 2, BGR24, {}, 0},
+      {"yuv422 odd width", kYuv422, 7, 2, BGR24, {}, -7},
+      {"layout 12", kLayout12, 6, 4, MONO8, {}, -7},
+      {"layout 14", kLayout14, 6, 4, MONO8, {}, -7},
+      // Colour-matrix path.
+      {"matrix after a mode entry", kBayerRG8, 6, 4, RGB24, {Mode(1), Matrix(kIdentity)}, 0},
+      {"matrix bayer10 to bgr10", kBayerRG10, 6, 4, BGR10, {Matrix(kIdentity)}, 0},
+      {"matrix bayer10 to bgr12", kBayerRG10, 6, 4, BGR12, {Matrix(kIdentity)}, -17},
+      {"matrix bayer10 to rgb48", kBayerRG10, 6, 4, RGB48, {Matrix(kIdentity)}, -7},
+      {"matrix bayer10 to mono16", kBayerRG10, 6, 4, MONO16, {Matrix(kIdentity)}, -17},
+      {"matrix bayer10 to mono8 rec709", kBayerRG10, 6, 4, MONO8_REC709, {Matrix(kIdentity)}, 0},
+      {"matrix bayer16 to rgba16", kBayerRG16, 6, 4, RGBA16, {Matrix(kIdentity)}, 0},
+      {"matrix bayer16 to bgra32", kBayerRG16, 6, 4, BGRA32, {Matrix(kIdentity)}, -7},
+      {"matrix bayer 10 bits per pixel", {OSL_LAYOUT_BAYER, 10, 10, 0, 1, 0}, 6, 4, RGB24, {Matrix(kIdentity)}, -7},
+      {"matrix bayer8 width 3", kBayerRG8, 3, 4, RGB24, {Matrix(kIdentity)}, -7},
+      {"matrix bayer8 pattern 7", {OSL_LAYOUT_BAYER, 8, 8, 0, 1, 7}, 6, 4, RGB24, {Matrix(kIdentity)}, -7},
+      {"matrix bayer8 to yuv422", kBayerRG8, 6, 4, YUV422, {Matrix(kIdentity)}, -7},
+      {"matrix bayer8 to mono16", kBayerRG8, 6, 4, MONO16, {Matrix(kIdentity)}, -7},
+      {"matrix 12packed to rgb24", kBayerGR12Packed, 6, 4, RGB24, {Matrix(kIdentity)}, -7},
+      {"matrix 12packed to bgr24", kBayerGR12Packed, 6, 4, BGR24, {Matrix(kIdentity)}, 0},
+      {"matrix rgb8 to mono8", kRgb8, 6, 4, MONO8, {Matrix(kIdentity)}, -7},
+      {"matrix rgb8 to rgb48", kRgb8, 6, 4, RGB48, {Matrix(kIdentity)}, -7},
+      {"matrix rgb8 to yuv422", kRgb8, 6, 4, YUV422, {Matrix(kIdentity)}, -7},
+      {"matrix rgb8 to bgra32", kRgb8, 5, 3, BGRA32, {Matrix(kIdentity)}, 0},
+      {"matrix bgra8 as 24 bits", {OSL_LAYOUT_BGRA, 24, 24, 0, 1, 255}, 5, 3, RGB24, {Matrix(kIdentity)}, -7},
+      {"matrix mono source", kMono8, 6, 4, MONO8, {Matrix(kIdentity)}, -7},
+      {"matrix yuv source", kYuv422, 6, 4, BGR24, {Matrix(kIdentity)}, -7},
+      // Rows whose conversion is not available in this build.
+      {"mono10 le", kMono10, 6, 4, MONO8, {}, -17},
+      {"mono12 le", kMono12, 6, 4, MONO8, {}, -17},
+      {"mono12packed", kMono12Packed, 6, 4, MONO8, {}, -17},
+      {"mono10p", {OSL_LAYOUT_MONO_P, 10, 10, 0, 1, 255}, 6, 4, MONO8, {}, -17},
+      {"bayer8 mode 2", kBayerGR8, 6, 4, BGR24, {Mode(2)}, -17},
+      {"bayer8 mode 3", kBayerGR8, 6, 4, BGR24, {Mode(3)}, -17},
+      {"bayer8 mode 4", kBayerGR8, 6, 4, BGR24, {Mode(4)}, -17},
+      {"matrix bayer8 to bgr24", kBayerRG8, 6, 4, BGR24, {Matrix(kIdentity)}, -17},
+      {"matrix bayer8 to mono8", kBayerRG8, 6, 4, MONO8, {Matrix(kIdentity)}, -17},
+      {"matrix bayer16 to bgr48", kBayerRG16, 6, 4, BGR48, {Matrix(kIdentity)}, -17},
+      {"matrix 12packed to bgr48", kBayerGR12Packed, 6, 4, BGR48, {Matrix(kIdentity)}, -17},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunEntry(c.source, c.width, c.height, c.code, c.params);
+    EXPECT_EQ(o.status, c.status) << c.name;
+    EXPECT_TRUE(o.guardsIntact) << c.name;
+    if (o.status != 0) {
+      EXPECT_EQ(o.bytes, std::vector<std::uint8_t>(o.bytes.size(), 0xA5))
+          << c.name << ": written on failure";
+    }
+  }
+}
+
+TEST_F(ImageTransformCases, RecordChecksInOrder) {
+  std::vector<std::uint8_t> src(640 * 2), dst(640 * 2 * 3);
+  OslImage in = Source(src.data(), 640, 2, kBayerRG8);
+  OslImage out = MakeImage(dst.data(), 639, 2, OutputInfo(BGR24));
+  in.size = out.size = 55;
+  EXPECT_EQ(OslImageTransform(&in, &out, nullptr, 0), -7);  // width before size
+  out.imageInfo.width = 640;
+  out.imageInfo.height = 3;
+  EXPECT_EQ(OslImageTransform(&in, &out, nullptr, 0), -7);
+  out.imageInfo.height = 2;
+  EXPECT_EQ(OslImageTransform(&in, &out, nullptr, 0), -8);
+  in.size = 56;
+  EXPECT_EQ(OslImageTransform(&in, &out, nullptr, 0), -8);
+  out.size = 56;
+  EXPECT_EQ(OslImageTransform(&in, &out, nullptr, 0), 0);
+  EXPECT_EQ(OslImageTransform(nullptr, &out, nullptr, 0), -7);
+  EXPECT_EQ(OslImageTransform(&in, nullptr, nullptr, 0), -7);
+  in.data = nullptr;
+  in.size = 0;  // the data test comes before the size test
+  EXPECT_EQ(OslImageTransform(&in, &out, nullptr, 0), -7);
+  in.data = src.data();
+  in.size = 56;
+  out.data = nullptr;
+  EXPECT_EQ(OslImageTransform(&in, &out, nullptr, 0), -7);
+  out.data = dst.data();
+  // A count with a null list means no parameters.
+  EXPECT_EQ(OslImageTransform(&in, &out, nullptr, 5), 0);
+  // A destination the output selection refuses: its status, before any
+  // source test, on both paths.
+  OslImage bayerOut = MakeImage(dst.data(), 640, 2, OutputInfo(BGR24));
+  bayerOut.imageInfo.pixelInfo.pixelLayout = OSL_LAYOUT_BAYER;
+  in.imageInfo.pixelInfo.pixelLayout = 12;
+  const OslTransformParameter matrix = Matrix(kIdentity);
+  EXPECT_EQ(OslImageTransform(&in, &bayerOut, nullptr, 0), -7);
+  EXPECT_EQ(OslImageTransform(&in, &bayerOut, &matrix, 1), -7);
+  OslImage bigEndianWords = MakeImage(dst.data(), 640, 2, OutputInfo(BGR48));
+  bigEndianWords.imageInfo.pixelInfo.byteOrder = 1;
+  EXPECT_EQ(OslImageTransform(&in, &bigEndianWords, &matrix, 1), -17);
+}
+
+TEST_F(ImageTransformCases, HugeImagesAreRefusedWithoutTouchingBuffers) {
+  std::uint8_t byte = 0x5A;
+  const OslImage in = Source(&byte, 70000, 70000, kRgb8);
+  const OslImage out = MakeImage(&byte, 70000, 70000, OutputInfo(BGR24));
+  EXPECT_EQ(OslImageTransform(&in, &out, nullptr, 0), -7);
+  const OslTransformParameter matrix = Matrix(kIdentity);
+  EXPECT_EQ(OslImageTransform(&in, &out, &matrix, 1), -7);
+  EXPECT_EQ(byte, 0x5A);
+}
+
+// The entry writes exactly what the per-source transform writes.
+struct DirectCase {
+  const char* name;
+  SourceInfo source;
+  std::uint32_t width, height, code;
+  std::vector<OslTransformParameter> params;
+  // Calls the transform the entry must reach.
+  OslErrorCode (*direct)(void* dst, const void* src, std::uint32_t w, std::uint32_t h,
+                         std::uint32_t code);
+};
+
+TEST_F(ImageTransformCases, SameBytesAsThePerSourceTransform) {
+  const DirectCase cases[] = {
+      {"bayer8 2x2", kBayerGR8, 6, 4, BGR24, {Gamma(1.0f)},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         return OslRaw8ImageTransform(d, s, w, h, code, 2);
+       }},
+      {"bayer8 3x3 by mode", kBayerGR8, 6, 4, RGBA32, {Mode(1), Mode(0)},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         return OslRaw8ImageTransform_3x3(d, s, w, h, code, 2);
+       }},
+      {"bayer16 le", kBayerRG16, 6, 4, BGR24, {},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         return OslRaw16ImageTransform(d, s, w, h, code, 0);
+       }},
+      {"bayer16 be", kBayerRG16Be, 6, 4, BGR24, {},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         const SampleInfo16 info{0, 1, 16, 1, 0};
+         return OslRaw16ImageTransformEx(d, s, w, h, code, &info);
+       }},
+      {"bayer16 le to bgr48", kBayerRG16, 6, 4, BGR48, {},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         const SampleInfo16 info{0, 1, 16, 0, 0};
+         return OslRaw16ImageTransformEx(d, s, w, h, code, &info);
+       }},
+      {"bayer12 le", kBayerRG12, 6, 4, BGR12, {},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         const SampleInfo16 info{0, 1, 12, 0, 0};
+         return OslRaw16ImageTransformEx(d, s, w, h, code, &info);
+       }},
+      {"bayer12 be", kBayerRG12Be, 6, 4, RGB24, {},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         const SampleInfo16 info{0, 1, 12, 1, 0};
+         return OslRaw16ImageTransformEx(d, s, w, h, code, &info);
+       }},
+      {"bayer12packed", kBayerGR12Packed, 6, 4, BGR24, {},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         return OslRaw12ImageTransform(d, s, w, h, code, 2, 12);
+       }},
+      {"bayer10p", kBayerGR10p, 8, 4, RGB24, {},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         return OslRaw10pImageTransform(d, s, w, h, code, 2, 10);
+       }},
+      {"mono15 be", kMono15Be, 5, 3, MONO8, {},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         const SampleInfo16 info{0, 1, 15, 1, 0};
+         return OslY16ImageTransformEx(d, s, w * h, code, &info);
+       }},
+      {"mono8", kMono8, 5, 3, BGRA32, {},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         return OslY8ImageTransform(d, s, w * h, code);
+       }},
+      {"rgb8", kRgb8, 5, 3, MONO8_REC709, {},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         return OslRGB8ImageTransform(d, s, w * h, code);
+       }},
+      {"yuv422", kYuv422, 6, 3, BGR24, {},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         return OslYUV422ImageTransform(d, s, w * h, code);
+       }},
+  };
+  for (const auto& c : cases) {
+    const Outcome o = RunEntry(c.source, c.width, c.height, c.code, c.params, 9);
+    std::vector<std::uint8_t> src = RandomBytes(SourceBytes(c.source, c.width, c.height), 9);
+    GuardedBuffer direct(std::size_t{c.width} * c.height * OutputBytesPerPixel(c.code));
+    ASSERT_EQ(c.direct(direct.data(), src.data(), c.width, c.height, c.code), 0) << c.name;
+    EXPECT_EQ(o.status, 0) << c.name;
+    EXPECT_EQ(o.bytes, direct.Contents()) << c.name;
+  }
+}
+
+// A mono destination whose words are big-endian refuses the 16-bit mono
+// sources, not the 8-bit one.
+TEST_F(ImageTransformCases, MonoDestinationByteOrder) {
+  std::vector<std::uint8_t> src(64, 7);
+  GuardedBuffer dst(16);
+  OslPixelInfo info = OutputInfo(MONO8);
+  info.byteOrder = 1;
+  const OslImage out = MakeImage(dst.data(), 4, 4, info);
+  const OslImage mono10 = Source(src.data(), 4, 4, kMono10);
+  EXPECT_EQ(OslImageTransform(&mono10, &out, nullptr, 0), -17);
+  const OslImage mono8 = Source(src.data(), 4, 4, kMono8);
+  EXPECT_EQ(OslImageTransform(&mono8, &out, nullptr, 0), 0);
+  EXPECT_EQ(dst.Contents(), std::vector<std::uint8_t>(16, 7));
+}
+
+// ---------------------------------------------------------------------------
+// Colour-matrix path
+
+TEST_F(ImageTransformCases, IdentityMatrixGivesThePlainConversion) {
+  const OslTransformParameter matrix = Matrix(kIdentity);
+  for (const SourceInfo& s : {kBayerRG8, kBayerGB8, kBayerGR8}) {
+    const Outcome withMatrix = RunEntry(s, 8, 6, RGB24, {matrix}, 3);
+    const Outcome plain = RunEntry(s, 8, 6, RGB24, {}, 3);
+    EXPECT_EQ(withMatrix.status, 0);
+    EXPECT_EQ(withMatrix.bytes, plain.bytes) << s.pattern;
+  }
+  for (const SourceInfo& s : {kRgb8, kBgra8}) {
+    for (std::uint32_t code : {BGR24, BGRA32, RGB24, RGBA32}) {
+      const Outcome withMatrix = RunEntry(s, 5, 3, code, {matrix}, 4);
+      const Outcome plain = RunEntry(s, 5, 3, code, {}, 4);
+      EXPECT_EQ(withMatrix.status, 0);
+      // The plain four-channel conversions copy alpha; the matrix path
+      // leaves the fourth byte alone.
+      if (code == BGRA32 || code == RGBA32) {
+        for (std::size_t i = 3; i < plain.bytes.size(); i += 4) {
+          EXPECT_EQ(withMatrix.bytes[i], 0xA5);
+          EXPECT_EQ(withMatrix.bytes[i - 1], plain.bytes[i - 1]);
+          EXPECT_EQ(withMatrix.bytes[i - 2], plain.bytes[i - 2]);
+          EXPECT_EQ(withMatrix.bytes[i - 3], plain.bytes[i - 3]);
+        }
+      } else {
+        EXPECT_EQ(withMatrix.bytes, plain.bytes) << s.layout << " " << code;
+      }
+    }
+  }
+}
+
+TEST_F(ImageTransformCases, Raw8Rec709LumaWithAMatrix) {
+  std::vector<std::uint8_t> grey(16, 100), red(16, 0);
+  for (int y = 0; y < 4; y += 2)
+    for (int x = 0; x < 4; x += 2) red[y * 4 + x] = 255;  // RG pattern: red at even sites
+  const OslTransformParameter matrix = Matrix(kIdentity);
+  const struct {
+    std::vector<std::uint8_t>* source;
+    std::uint8_t luma709;
+  } cases[] = {{&grey, 100}, {&red, 54}};
+  for (const auto& c : cases) {
+    GuardedBuffer dst(16);
+    const OslImage in = Source(c.source->data(), 4, 4, kBayerRG8);
+    const OslImage out = MakeImage(dst.data(), 4, 4, OutputInfo(MONO8_REC709));
+    EXPECT_EQ(OslImageTransform(&in, &out, &matrix, 1), 0);
+    EXPECT_EQ(dst.Contents(), std::vector<std::uint8_t>(16, c.luma709));
+  }
+}
+
+TEST_F(ImageTransformCases, MatrixCoefficientsReachTheKernel) {
+  // Swap red and blue, halve green: RGB8 (10, 200, 30) -> BGR24 (B'=10, G'=100, R'=30).
+  const float swap[9] = {0, 0, 1, 0, 0.5f, 0, 1, 0, 0};
+  const OslTransformParameter matrix = Matrix(swap);
+  std::uint8_t src[3] = {10, 200, 30};
+  GuardedBuffer dst(3);
+  const OslImage in = Source(src, 1, 1, kRgb8);
+  const OslImage out = MakeImage(dst.data(), 1, 1, OutputInfo(BGR24));
+  EXPECT_EQ(OslImageTransform(&in, &out, &matrix, 1), 0);
+  EXPECT_EQ(dst.Contents(), (std::vector<std::uint8_t>{10, 100, 30}));
+  // The 16-bit path: white BayerRG10 words (1023) at full scale, identity,
+  // MONO10: 1023 >> 6 = 15.
+  std::vector<std::uint8_t> white(4 * 4 * 2);
+  for (std::size_t i = 0; i < white.size(); i += 2) {
+    white[i] = 0xFF;
+    white[i + 1] = 0x03;
+  }
+  const OslTransformParameter identity = Matrix(kIdentity);
+  GuardedBuffer mono(4 * 4 * 2);
+  const OslImage in10 = Source(white.data(), 4, 4, kBayerRG10);
+  const OslImage out10 = MakeImage(mono.data(), 4, 4, OutputInfo(MONO10_REC601));
+  EXPECT_EQ(OslImageTransform(&in10, &out10, &identity, 1), 0);
+  for (std::size_t i = 0; i < mono.size(); i += 2) {
+    EXPECT_EQ(mono[i], 15);
+    EXPECT_EQ(mono[i + 1], 0);
+  }
+}
+
+}  // namespace
