@@ -168,8 +168,10 @@ TEST_F(ColorMatrixKernelTest, Raw8ToRgb24AndRec709MatchReference) {
   // Coefficients large enough that rows leave 0..255 on both sides.
   const float strong[9] = {2.5f, -1.0f, -0.5f, -1.2f, 2.8f, -0.4f, 0.3f, -1.5f, 2.6f};
   const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, strong);
-  for (std::uint32_t code = 0; code < 4; ++code) {
-    const Mosaic m = test::RandomMosaic(test::SourceKind::Raw8, 10, 6, 7 + code);
+  // Width 10 runs pixel by pixel, width 50 also through the 16-pixel blocks.
+  for (std::uint32_t run = 0; run < 8; ++run) {
+    const std::uint32_t code = run & 3u;
+    const Mosaic m = test::RandomMosaic(test::SourceKind::Raw8, run < 4 ? 10 : 50, 6, 7 + run);
     const auto rgb = RunBayer(ColorMatrixRaw8ToRgb24, 3, m, m.bytes.data(), code, record);
     EXPECT_EQ(rgb, Expected(3, m, code, [&](std::uint8_t* p, Colour v) {
                 const Colour c = Correct(record, v, ClampLow16);
@@ -216,8 +218,9 @@ TEST_F(ColorMatrixKernelTest, Raw12ToBgr24MatchesReferenceAndIgnoresNibbles) {
   const float strong[9] = {2.5f, -1.0f, -0.5f, -1.2f, 2.8f, -0.4f, 0.3f, -1.5f, 2.6f};
   const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, strong);
   for (std::uint32_t code = 0; code < 4; ++code) {
-    const Packed12 a = RandomPacked12(38, 4, code, 0x00);
-    const Packed12 b = RandomPacked12(38, 4, code, 0xFF);
+    const std::uint32_t width = code < 2 ? 38 : 12;  // with and without 16-pixel blocks
+    const Packed12 a = RandomPacked12(width, 4, code, 0x00);
+    const Packed12 b = RandomPacked12(width, 4, code, 0xFF);
     const auto got = RunBayer(ColorMatrixRaw12ToBgr24, 3, a.tops, a.bytes.data(), code, record);
     EXPECT_EQ(got, RunBayer(ColorMatrixRaw12ToBgr24, 3, b.tops, b.bytes.data(), code, record));
     EXPECT_EQ(got, Expected(3, a.tops, code, [&](std::uint8_t* p, Colour v) {

@@ -47,11 +47,93 @@ struct MatrixOut {
   Inner inner{};
 };
 
+// True when every coefficient fits a signed 16-bit number. With 8-bit
+// channels the shifted sums then stay within +-24480, where the 8-bit
+// clamps (also the one that keeps the low 16 bits) are plain saturation,
+// so 16 pixels at a time can use 16-bit multiply-adds and saturating packs.
+inline bool CoefficientsFit16(const ColorCorrectionRecord& record) noexcept {
+  for (const std::int32_t q : AsIntMatrix(record).coefficients) {
+    if (q < -32768 || q > 32767) return false;
+  }
+  return true;
+}
+
+#if OSTREL_HAVE_X86_SIMD
+namespace detail {
+
+// R', G', B' of 16 pixels of 8-bit channels. rg[c] holds (q[3c+1] << 16) |
+// (q[3c] & 0xFFFF), bz[c] holds q[3c+2] & 0xFFFF (both as 32-bit lanes).
+OSTREL_TARGET_SSSE3 inline void MatrixRows16(const std::int32_t (&rg)[3],
+                                             const std::int32_t (&bz)[3], __m128i r, __m128i g,
+                                             __m128i b, __m128i (&out)[3]) noexcept {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i r16[2] = {_mm_unpacklo_epi8(r, zero), _mm_unpackhi_epi8(r, zero)};
+  const __m128i g16[2] = {_mm_unpacklo_epi8(g, zero), _mm_unpackhi_epi8(g, zero)};
+  const __m128i b16[2] = {_mm_unpacklo_epi8(b, zero), _mm_unpackhi_epi8(b, zero)};
+  __m128i rgPairs[4], bPairs[4];  // pixels 4k .. 4k+3
+  for (int h = 0; h < 2; ++h) {
+    rgPairs[2 * h] = _mm_unpacklo_epi16(r16[h], g16[h]);
+    rgPairs[2 * h + 1] = _mm_unpackhi_epi16(r16[h], g16[h]);
+    bPairs[2 * h] = _mm_unpacklo_epi16(b16[h], zero);
+    bPairs[2 * h + 1] = _mm_unpackhi_epi16(b16[h], zero);
+  }
+  for (int c = 0; c < 3; ++c) {
+    const __m128i coefRg = _mm_set1_epi32(rg[c]);
+    const __m128i coefB = _mm_set1_epi32(bz[c]);
+    __m128i sums[4];
+    for (int k = 0; k < 4; ++k) {
+      sums[k] = _mm_srai_epi32(
+          _mm_add_epi32(_mm_madd_epi16(rgPairs[k], coefRg), _mm_madd_epi16(bPairs[k], coefB)),
+          10);
+    }
+    out[c] = _mm_packus_epi16(_mm_packs_epi32(sums[0], sums[1]),
+                              _mm_packs_epi32(sums[2], sums[3]));
+  }
+}
+
+}  // namespace detail
+#endif
+
+// MatrixOut with a 16-pixel path for 8-bit clamps and an inner output that
+// has one; only for records whose coefficients fit 16 bits.
+template <class Clamp, class Inner>
+struct MatrixOut16 : MatrixOut<Clamp, Inner> {
+  explicit MatrixOut16(const ColorCorrectionRecord& record) noexcept
+      : MatrixOut<Clamp, Inner>(record) {
+    for (int c = 0; c < 3; ++c) {
+      const std::int32_t* q = this->q + 3 * c;
+      rg[c] = static_cast<std::int32_t>((static_cast<std::uint32_t>(q[1]) << 16) |
+                                        (static_cast<std::uint32_t>(q[0]) & 0xFFFFu));
+      bz[c] = static_cast<std::int32_t>(static_cast<std::uint32_t>(q[2]) & 0xFFFFu);
+    }
+  }
+#if OSTREL_HAVE_X86_SIMD
+  static constexpr bool kHasVector16 = detail::HasVector16<Inner>::value;
+  OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
+                                         __m128i r) const noexcept {
+    __m128i corrected[3];
+    detail::MatrixRows16(rg, bz, r, g, b, corrected);
+    this->inner.WriteVector16(pixel, corrected[2], corrected[1], corrected[0]);
+  }
+#endif
+  std::int32_t rg[3];
+  std::int32_t bz[3];
+};
+
 // Runs the 2x2 engine with a matrix output built from the record.
 template <class Source, class Clamp, class Inner>
 inline void ColorMatrix2x2(std::uint8_t* destination, const std::uint8_t* source,
                            std::uint32_t width, std::uint32_t height, std::uint32_t pattern,
                            const ColorCorrectionRecord* record) noexcept {
+  if constexpr (!std::is_same_v<Clamp, ClampTo16> && detail::HasVector16<Source>::value &&
+                detail::HasVector16<Inner>::value) {
+    if (CoefficientsFit16(*record)) {
+      const MatrixOut16<Clamp, Inner> out(*record);
+      Demosaic2x2<Source, MatrixOut16<Clamp, Inner>, CopyLastPixel>(
+          destination, source, width, height, pattern, Source{}, out);
+      return;
+    }
+  }
   const MatrixOut<Clamp, Inner> out(*record);
   Demosaic2x2<Source, MatrixOut<Clamp, Inner>, CopyLastPixel>(destination, source, width, height,
                                                              pattern, Source{}, out);
