@@ -9,60 +9,18 @@
 
 #include "bayer/chroma_filter.h"
 #include "bayer/yuv444_pixels.h"
+#include "chroma_reference.h"
 #include "support/guarded_buffer.h"
 #include "support/threads.h"
 
 namespace {
 
+using namespace ostrel::test::chroma;
 using ostrel::test::GuardedBuffer;
 using ostrel::test::ScopedThreads;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes RandomBytes(std::size_t n, std::uint32_t seed) {
-  std::mt19937 gen(seed);
-  Bytes b(n);
-  for (auto& v : b) v = static_cast<std::uint8_t>(gen() >> 24);
-  return b;
-}
-
-// ---- stage 1 reference -------------------------------------------------
-
-// Colour of site (x, y) for kernel pattern code: 0 red, 1 green, 2 blue.
-int SiteColour(std::uint32_t code, std::size_t x, std::size_t y) {
-  const std::size_t redRow = (code >> 1) & 1u, redCol = code & 1u;
-  const bool rowRed = (y & 1u) == redRow, colRed = (x & 1u) == redCol;
-  if (rowRed && colRed) return 0;
-  if (!rowRed && !colRed) return 2;
-  return 1;
-}
-
-Bytes ReferenceYcbcr(const Bytes& mosaic, std::size_t w, std::size_t h, std::uint32_t code) {
-  Bytes out(3 * w * h);
-  for (std::size_t y = 0; y < h; ++y) {
-    for (std::size_t x = 0; x < w; ++x) {
-      const std::size_t cx = x == w - 1 ? w - 2 : x, cy = y == h - 1 ? h - 2 : y;
-      int r = 0, b = 0, gsum = 0;
-      for (std::size_t dy = 0; dy < 2; ++dy) {
-        for (std::size_t dx = 0; dx < 2; ++dx) {
-          const int v = mosaic[(cy + dy) * w + cx + dx];
-          switch (SiteColour(code, cx + dx, cy + dy)) {
-            case 0: r = v; break;
-            case 2: b = v; break;
-            default: gsum += v;
-          }
-        }
-      }
-      const int g = gsum >> 1;
-      std::uint8_t* p = &out[3 * (y * w + x)];
-      p[0] = static_cast<std::uint8_t>((77 * r + 150 * g + 29 * b) >> 8);
-      p[1] = static_cast<std::uint8_t>(((128 * b - 85 * g - 43 * r) >> 8) + 128);
-      p[2] = static_cast<std::uint8_t>(((128 * r - 107 * g - 21 * b) >> 8) + 128);
-    }
-  }
-  return out;
-}
 
 TEST(ChromaStage1, MatchesReferenceForEveryPatternAndSize) {
+  ScopedThreads team(3);  // thousands of tiny calls: keep the team small
   const std::size_t sizes[][2] = {{2, 2}, {4, 2}, {2, 6}, {6, 6}, {10, 4}, {14, 8}};
   for (const auto& s : sizes) {
     const std::size_t w = s[0], h = s[1];
@@ -103,71 +61,6 @@ TEST(ChromaStage1, WorkedValues) {
   EXPECT_EQ(blue.cr, 128 - 21);
 }
 
-// ---- filter references --------------------------------------------------
-
-struct HalfRef {
-  const Bytes& ycbcr;
-  long w, rows;
-  long N() const { return w * rows; }
-  long P() const { return N() / 2; }
-  int C(long i, int ch) const {  // chroma value, index must be inside the half
-    EXPECT_GE(i, 0);
-    EXPECT_LT(i, N());
-    return ycbcr[3 * i + ch];
-  }
-};
-
-Bytes ReferencePairs(const HalfRef& h) {
-  Bytes out(4 * h.P());
-  for (long k = 0; k < h.P(); ++k) {
-    out[4 * k + 1] = h.ycbcr[3 * (2 * k)];
-    out[4 * k + 3] = h.ycbcr[3 * (2 * k + 1)];
-    for (int ch = 1; ch <= 2; ++ch) {
-      out[4 * k + 2 * (ch - 1)] = static_cast<std::uint8_t>((h.C(2 * k, ch) + h.C(2 * k + 1, ch)) >> 1);
-    }
-  }
-  return out;
-}
-
-Bytes ReferenceLcaa(const HalfRef& h) {
-  Bytes out = ReferencePairs(h);
-  for (long k = 1; k < h.P(); ++k) {
-    for (int ch = 1; ch <= 2; ++ch) {
-      const int s = h.C(2 * k - 2, ch) + h.C(2 * k - 1, ch) + h.C(2 * k, ch) + h.C(2 * k + 1, ch);
-      out[4 * k + 2 * (ch - 1)] = static_cast<std::uint8_t>(s >> 2);
-    }
-  }
-  return out;
-}
-
-// The rule pair by pair. Where a small half has no row to look at, the
-// pair's own row stands in, and an index before the half reads pixel 0.
-Bytes ReferenceLcaav(const HalfRef& h) {
-  Bytes out = ReferencePairs(h);
-  const long P = h.P(), w = h.w;
-  for (long k = 0; k < P; ++k) {
-    const long m = 2 * k;
-    for (int ch = 1; ch <= 2; ++ch) {
-      int value;
-      if (k >= P - 2) {
-        value = h.C(m, ch);
-      } else {
-        const bool down = k <= P - w / 2 - 2;
-        const long row = m / w;
-        long offset = down ? w : -w;
-        if (row + offset / w < 0 || row + offset / w >= h.rows) offset = 0;
-        int s = 0;
-        for (long base : {m, m + offset}) {
-          for (long i = base - 1; i <= base + 2; ++i) s += h.C(i < 0 ? 0 : i, ch);
-        }
-        value = (s + 4) >> 3;
-      }
-      out[4 * k + 2 * (ch - 1)] = static_cast<std::uint8_t>(value);
-    }
-  }
-  return out;
-}
-
 using FilterFn = void (*)(std::uint8_t*, const std::uint8_t*, std::uint32_t, std::uint32_t) noexcept;
 struct FilterCase {
   const char* name;
@@ -181,6 +74,7 @@ const FilterCase kFilters[] = {
 };
 
 TEST(ChromaFilters, MatchReferencesAtEverySmallSize) {
+  ScopedThreads team(3);  // thousands of tiny calls: keep the team small
   for (const FilterCase& f : kFilters) {
     for (long w = 2; w <= 12; w += 2) {
       for (long rows = 1; rows <= 5; ++rows) {

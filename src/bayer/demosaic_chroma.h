@@ -15,7 +15,6 @@
 // behaves as 3).
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -38,17 +37,23 @@ using Raw8ChromaDriver = bool (*)(std::uint8_t* destination, const std::uint8_t*
 
 // Filter: void(pairs, ycbcr of the half, width, rows of the half) noexcept.
 // Output: traits with kBytesPerPixel and Convert(destination, pairs, pixels).
+// The Y,Cb,Cr buffer in the destination (BGR24 only, 3 bytes per pixel) is
+// overwritten half by half, each half only after its filter has read it.
 template <auto Filter, class Output, YcbcrPlacement Placement = YcbcrPlacement::kScratch>
 bool DemosaicIntRaw8(std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
                      std::uint32_t height, std::uint32_t patternCode) noexcept {
   constexpr std::size_t kYcbcrBytes = 3;
   constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
-  const std::size_t pixels = static_cast<std::size_t>(width) * height;
+  static_assert(Placement == YcbcrPlacement::kScratch || Output::kBytesPerPixel == kYcbcrBytes,
+                "only a 3-byte destination can hold the Y,Cb,Cr image");
   // Scratch: the pair buffer of one half (width x height / 2 pixels, 2 bytes
   // each), after the Y,Cb,Cr buffer unless that lives in the destination.
+  // A size that cannot be addressed is memory that cannot be obtained.
   constexpr std::size_t kScratchPerPixel =
       Placement == YcbcrPlacement::kScratch ? kYcbcrBytes + 1 : 1;
-  if (pixels > kMax / kScratchPerPixel) return false;
+  const std::uint64_t pixelCount = static_cast<std::uint64_t>(width) * height;
+  if (pixelCount > kMax / kScratchPerPixel) return false;
+  const auto pixels = static_cast<std::size_t>(pixelCount);
   ScratchBlock scratch(pixels * kScratchPerPixel);
   if (!scratch) return false;
 
@@ -59,18 +64,10 @@ bool DemosaicIntRaw8(std::uint8_t* destination, const std::uint8_t* source, std:
 
   Demosaic2x2Raw8ToYuv444Pixels(ycbcr, source, width, height, patternCode);
 
-  // The converters count pixels in 32 bits; a half larger than that is
-  // converted in runs (even lengths, so no pair is split).
   const std::size_t halfPixels = pixels / 2;
-  constexpr std::size_t kRun = std::size_t{1} << 31;
   for (std::size_t half = 0; half < 2; ++half) {
     Filter(pairs, ycbcr + half * halfPixels * kYcbcrBytes, width, height / 2);
-    std::uint8_t* out = destination + half * halfPixels * Output::kBytesPerPixel;
-    for (std::size_t done = 0; done < halfPixels; done += kRun) {
-      const std::size_t run = std::min(kRun, halfPixels - done);
-      Output::Convert(out + done * Output::kBytesPerPixel, pairs + done * 2,
-                      static_cast<std::uint32_t>(run));
-    }
+    Output::Convert(destination + half * halfPixels * Output::kBytesPerPixel, pairs, halfPixels);
   }
   return true;
 }
