@@ -67,15 +67,6 @@ inline Look LcaavLook(const Half& half, std::int64_t k) noexcept {
   return Look::kNone;
 }
 
-// Chroma channel c (1 Cb, 2 Cr) summed over the four pixels m-1 .. m+2 and
-// the same four `offset` pixels further on; no index checks.
-inline std::uint32_t LcaavSum(const std::uint8_t* pixelM, std::ptrdiff_t offsetBytes,
-                              int channel) noexcept {
-  const std::uint8_t* a = pixelM + channel;
-  const std::uint8_t* b = a + offsetBytes;
-  return static_cast<std::uint32_t>(a[-3]) + a[0] + a[3] + a[6] + b[-3] + b[0] + b[3] + b[6];
-}
-
 // One pair by the full rule, every index kept inside the half: the row looked
 // at is clamped to the nearest row of the half, and an index before the first
 // pixel of the half reads the first pixel (as the first pair always does). At
@@ -142,12 +133,18 @@ void FilterChromaLcaa(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint3
   }
   ForEachRow(half, [&](std::int64_t begin, std::int64_t end, std::int64_t) {
     begin = std::max<std::int64_t>(begin, 1);
+    if (begin >= end) return;
+    // Consecutive windows share a pixel pair: carry the previous pair's sum.
     const std::uint8_t* p = half.Pixel(2 * begin);
     std::uint8_t* g = half.Group(begin);
+    std::uint32_t u0 = static_cast<std::uint32_t>(p[-5]) + p[-2];
+    std::uint32_t v0 = static_cast<std::uint32_t>(p[-4]) + p[-1];
     for (std::int64_t k = begin; k < end; ++k, p += 2 * kPixelBytes, g += kPairBytes) {
-      const std::uint32_t u = static_cast<std::uint32_t>(p[-5]) + p[-2] + p[1] + p[4];
-      const std::uint32_t v = static_cast<std::uint32_t>(p[-4]) + p[-1] + p[2] + p[5];
-      PutPair(g, p, u >> 2, v >> 2);
+      const std::uint32_t u1 = static_cast<std::uint32_t>(p[1]) + p[4];
+      const std::uint32_t v1 = static_cast<std::uint32_t>(p[2]) + p[5];
+      PutPair(g, p, (u0 + u1) >> 2, (v0 + v1) >> 2);
+      u0 = u1;
+      v0 = v1;
     }
   });
 }
@@ -169,12 +166,21 @@ void FilterChromaLcaav(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint
     for (std::int64_t k = plainEnd; k < end; ++k) LcaavPairClamped(half, k);
     if (plainBegin == plainEnd) return;
 
-    const std::ptrdiff_t offsetBytes =
+    // With column sums c[i] = chroma[i] + chroma[i + offset], the window of a
+    // pair is (c[m-1] + c[m]) + (c[m+1] + c[m+2]); the second half is the
+    // next pair's first half, so each pair reads only two new columns.
+    const std::ptrdiff_t o =
         (rowLook == Look::kDown ? half.width : -half.width) * kPixelBytes;
     const std::uint8_t* p = half.Pixel(2 * plainBegin);
     std::uint8_t* g = half.Group(plainBegin);
+    std::uint32_t uFirst = static_cast<std::uint32_t>(p[-2]) + p[-2 + o] + p[1] + p[1 + o];
+    std::uint32_t vFirst = static_cast<std::uint32_t>(p[-1]) + p[-1 + o] + p[2] + p[2 + o];
     for (std::int64_t k = plainBegin; k < plainEnd; ++k, p += 2 * kPixelBytes, g += kPairBytes) {
-      PutPair(g, p, (LcaavSum(p, offsetBytes, 1) + 4) >> 3, (LcaavSum(p, offsetBytes, 2) + 4) >> 3);
+      const std::uint32_t uSecond = static_cast<std::uint32_t>(p[4]) + p[4 + o] + p[7] + p[7 + o];
+      const std::uint32_t vSecond = static_cast<std::uint32_t>(p[5]) + p[5 + o] + p[8] + p[8 + o];
+      PutPair(g, p, (uFirst + uSecond + 4) >> 3, (vFirst + vSecond + 4) >> 3);
+      uFirst = uSecond;
+      vFirst = vSecond;
     }
   });
 }
