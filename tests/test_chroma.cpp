@@ -296,6 +296,16 @@ TEST(ChromaOutputStage, UyvyToMono16WorkedValues) {
     EXPECT_TRUE(convert(out.data(), grey.data(), 2));
     EXPECT_EQ(out.Contents(), (Bytes{0xC8, 0x00, 0x32, 0x00}));
   }
+  // Clamping, not wrapping: Y0 = 255 with V = 255 gives R = 255 (255 + 178),
+  // G = 165, B = 255; Y1 = 0 gives R = 178, G = 0 (0 - 90), B = 0.
+  const Bytes clamped = {128, 255, 255, 0};
+  {
+    GuardedBuffer out(4);
+    EXPECT_TRUE(ConvertUyvyToMono16(out.data(), clamped.data(), 2));
+    EXPECT_EQ(out.Contents(), (Bytes{202, 0, 53, 0}));
+    EXPECT_TRUE(ConvertUyvyToMono16Rec709(out.data(), clamped.data(), 2));
+    EXPECT_EQ(out.Contents(), (Bytes{190, 0, 38, 0}));
+  }
   // Coloured pairs go through the clamped decode, then the luma of each
   // standard; the two pixels share U and V but keep their own Y.
   const Bytes pairs = RandomBytes(4 * 37, 3);
