@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bayer/demosaic2x2.h"
 #include "bayer/demosaic2x2_kernels.h"
 #include "bayer/yuv422_pixel.h"
 #include "support/bayer2x2_reference.h"
@@ -72,7 +73,10 @@ const std::vector<KernelCase>& Cases() {
   return cases;
 }
 
-constexpr std::uint8_t kSentinel = 0xA5;  // GuardedBuffer's default fill
+constexpr std::uint8_t kSentinel = 0xA5;
+// Many small calls: a small fixed team keeps them quick on a loaded machine
+// (team-size independence has tests of its own).
+constexpr int kBulkTeam = 3;  // GuardedBuffer's default fill
 
 GuardedBuffer RunKernel(const KernelCase& k, const Mosaic& m, std::uint32_t code) {
   GuardedBuffer dst(std::size_t{m.width} * m.height * k.out.bytesPerPixel);
@@ -86,6 +90,7 @@ class Demosaic2x2Kernels : public ::testing::TestWithParam<KernelCase> {};
 
 TEST_P(Demosaic2x2Kernels, MatchReferenceOnRandomMosaics) {
   const KernelCase& k = GetParam();
+  ScopedThreads team(kBulkTeam);
   struct Size {
     std::uint32_t w, h;
   };
@@ -235,5 +240,46 @@ TEST(Yuv422Pixel, RedThenBlueAndExtremes) {
   EXPECT_EQ(group[2], 128);
   EXPECT_EQ(group[3], 16);
 }
+
+// The 16-pixel path and the per-pixel path write the same bytes (a source
+// that hides its vector load forces the per-pixel path).
+namespace vector_path {
+
+using namespace ostrel::bayer;
+
+struct PerPixelRaw8Source : Raw8Source {
+  static constexpr bool kHasVector16 = false;
+};
+
+template <class Output, class Edge>
+void ExpectBothPathsAgree(const char* name) {
+  ScopedThreads team(kBulkTeam);
+  for (const std::uint32_t width : {18u, 34u, 66u, 102u}) {
+    const Mosaic m = RandomMosaic(SourceKind::Raw8, width, 6, width);
+    for (const std::uint32_t code : {0u, 1u, 2u, 3u}) {
+      GuardedBuffer fast(std::size_t{width} * 6 * Output::kBytesPerPixel);
+      GuardedBuffer plain(fast.size());
+      Demosaic2x2<Raw8Source, Output, Edge>(fast.data(), m.bytes.data(), width, 6, code);
+      Demosaic2x2<PerPixelRaw8Source, Output, Edge>(plain.data(), m.bytes.data(), width, 6, code);
+      EXPECT_TRUE(fast.GuardsIntact()) << name;
+      EXPECT_EQ(fast.Contents(), plain.Contents()) << name << " width " << width << " code " << code;
+    }
+  }
+}
+
+TEST(Demosaic2x2VectorPath, MatchesThePerPixelPath) {
+  ExpectBothPathsAgree<Mono8Out<Rec601>, LastPairFromCell>("Mono8");
+  ExpectBothPathsAgree<Mono8Out<Rec709>, LastPairFromCell>("Mono8Rec709");
+  ExpectBothPathsAgree<Mono16Out<Rec601>, LastPairFromCell>("Mono16");
+  ExpectBothPathsAgree<Mono16Out<Rec709>, LastPairFromCell>("Mono16Rec709");
+  ExpectBothPathsAgree<Bgr24Out, LastPairFromCell>("Bgr24");
+  ExpectBothPathsAgree<Rgb24Out, LastPairFromCell>("Rgb24");
+  ExpectBothPathsAgree<Bgra32Out, LastPairFromCell>("Bgra32");
+  ExpectBothPathsAgree<Rgba32Out, LastPairFromCell>("Rgba32");
+  ExpectBothPathsAgree<GreyBgr24Out, CopyLastPixel>("GreyBgr24");
+  ExpectBothPathsAgree<Yuv422Out, LastPairFromCell>("Yuv422");
+}
+
+}  // namespace vector_path
 
 }  // namespace

@@ -32,6 +32,9 @@ std::uint32_t KernelCode(std::uint32_t pattern) {
 }
 
 TEST(Raw8ImageTransform, EveryCodeAndPatternMatchesTheReference) {
+  // Many small calls: a small fixed team keeps them quick on a loaded
+  // machine (team-size independence is tested below).
+  ostrel::test::ScopedThreads team(3);
   const auto outputs = ostrel::test::Raw8ReferenceOutputs();
   struct Size {
     std::uint32_t w, h;
