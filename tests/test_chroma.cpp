@@ -52,7 +52,7 @@ TEST(ChromaTransforms, MatchReferenceForEveryModeCodePatternAndSize) {
   // Includes the halves too small for the LCAAV windows (height 2, height 4,
   // width 2); the source is exactly w x h bytes so ASan sees any over-read.
   const std::uint32_t sizes[][2] = {{2, 2}, {4, 2}, {16, 2}, {2, 4},  {4, 4},  {10, 4},
-                                    {2, 10}, {6, 6}, {8, 6}, {12, 10}, {6, 14}};
+                                    {2, 10}, {6, 6}, {8, 6}, {12, 10}, {6, 14}, {40, 6}};
   for (const auto& s : sizes) {
     const std::uint32_t w = s[0], h = s[1];
     const Bytes mosaic = RandomBytes(std::size_t{w} * h, w * 131u + h);

@@ -21,7 +21,10 @@ using ostrel::test::ScopedThreads;
 
 TEST(ChromaStage1, MatchesReferenceForEveryPatternAndSize) {
   ScopedThreads team(3);  // thousands of tiny calls: keep the team small
-  const std::size_t sizes[][2] = {{2, 2}, {4, 2}, {2, 6}, {6, 6}, {10, 4}, {14, 8}};
+  // Widths of 18 and more also run the 16-pixel blocks of the engine, with
+  // scalar remainders of several lengths.
+  const std::size_t sizes[][2] = {{2, 2},  {4, 2},  {2, 6},  {6, 6},
+                                  {10, 4}, {14, 8}, {18, 4}, {34, 2}, {52, 6}};
   for (const auto& s : sizes) {
     const std::size_t w = s[0], h = s[1];
     const Bytes mosaic = RandomBytes(w * h, static_cast<std::uint32_t>(w * 31 + h));
