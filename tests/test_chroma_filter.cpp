@@ -79,7 +79,8 @@ const FilterCase kFilters[] = {
 TEST(ChromaFilters, MatchReferencesAtEverySmallSize) {
   ScopedThreads team(3);  // thousands of tiny calls: keep the team small
   for (const FilterCase& f : kFilters) {
-    for (long w = 2; w <= 12; w += 2) {
+    // Widths of 16 and more also run the blocks of 8 pairs, with remainders.
+    for (long w = 2; w <= 52; w += 2) {
       for (long rows = 1; rows <= 5; ++rows) {
         // The Y,Cb,Cr buffer holds exactly the half, so ASan sees any read outside it.
         const Bytes ycbcr = RandomBytes(3 * w * rows, static_cast<std::uint32_t>(w * 7 + rows));

@@ -4,7 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/cpu.h"
 #include "platform/parallel.h"
+
+#if OSTREL_HAVE_X86_SIMD
+#include <immintrin.h>
+#endif
 
 namespace ostrel::bayer {
 namespace {
@@ -52,6 +57,151 @@ void ForEachRow(const Half& half, const RowBody& rowBody) noexcept {
   platform::ParallelFor<std::int64_t>(0, half.rows, [&](std::int64_t row) {
     rowBody(row * half.pairsPerRow, (row + 1) * half.pairsPerRow, row);
   });
+}
+
+// ---- plain runs ----------------------------------------------------------
+//
+// A plain run is a sequence of pairs whose windows all lie inside the half
+// and follow one rule; p points at the first pixel of the first pair, g at
+// its group, o is the byte offset of the row LCAAV looks at.
+
+enum class Window {
+  kPair,   // the pair's own two pixels, floor average
+  kLcaa,   // the two pixels before the pair and its own two, floor average
+  kLcaav,  // pixels m-1 .. m+2 in this row and at offset o, (sum + 4) >> 3
+};
+
+template <Window kWindow>
+void ScalarRun(const std::uint8_t* p, std::uint8_t* g, std::int64_t count,
+               std::ptrdiff_t o) noexcept {
+  if (count <= 0) return;
+  constexpr std::ptrdiff_t kStep = 2 * kPixelBytes;
+  if constexpr (kWindow == Window::kPair) {
+    for (std::int64_t k = 0; k < count; ++k, p += kStep, g += kPairBytes) {
+      PutPair(g, p, (p[1] + p[4]) >> 1, (p[2] + p[5]) >> 1);
+    }
+  } else if constexpr (kWindow == Window::kLcaa) {
+    // Consecutive windows share a pixel pair: carry the previous pair's sum.
+    std::uint32_t u0 = static_cast<std::uint32_t>(p[-5]) + p[-2];
+    std::uint32_t v0 = static_cast<std::uint32_t>(p[-4]) + p[-1];
+    for (std::int64_t k = 0; k < count; ++k, p += kStep, g += kPairBytes) {
+      const std::uint32_t u1 = static_cast<std::uint32_t>(p[1]) + p[4];
+      const std::uint32_t v1 = static_cast<std::uint32_t>(p[2]) + p[5];
+      PutPair(g, p, (u0 + u1) >> 2, (v0 + v1) >> 2);
+      u0 = u1;
+      v0 = v1;
+    }
+  } else {
+    // With column sums c[i] = chroma[i] + chroma[i + offset], the window of a
+    // pair is (c[m-1] + c[m]) + (c[m+1] + c[m+2]); the second half is the
+    // next pair's first half, so each pair reads only two new columns.
+    std::uint32_t uFirst = static_cast<std::uint32_t>(p[-2]) + p[-2 + o] + p[1] + p[1 + o];
+    std::uint32_t vFirst = static_cast<std::uint32_t>(p[-1]) + p[-1 + o] + p[2] + p[2 + o];
+    for (std::int64_t k = 0; k < count; ++k, p += kStep, g += kPairBytes) {
+      const std::uint32_t uSecond = static_cast<std::uint32_t>(p[4]) + p[4 + o] + p[7] + p[7 + o];
+      const std::uint32_t vSecond = static_cast<std::uint32_t>(p[5]) + p[5 + o] + p[8] + p[8 + o];
+      PutPair(g, p, (uFirst + uSecond + 4) >> 3, (vFirst + vSecond + 4) >> 3);
+      uFirst = uSecond;
+      vFirst = vSecond;
+    }
+  }
+}
+
+#if OSTREL_HAVE_X86_SIMD
+// Shuffle masks that gather one channel of 16 Y,Cb,Cr pixels from the three
+// 16-byte chunks they span: kGather3.bytes[channel][chunk].
+struct Gather3Masks {
+  alignas(16) std::uint8_t bytes[3][3][16];
+};
+constexpr Gather3Masks MakeGather3Masks() noexcept {
+  Gather3Masks m{};
+  for (int channel = 0; channel < 3; ++channel) {
+    for (int chunk = 0; chunk < 3; ++chunk) {
+      for (int i = 0; i < 16; ++i) {
+        const int n = 3 * i + channel - 16 * chunk;
+        m.bytes[channel][chunk][i] = n >= 0 && n < 16 ? static_cast<std::uint8_t>(n) : 0x80;
+      }
+    }
+  }
+  return m;
+}
+inline constexpr Gather3Masks kGather3 = MakeGather3Masks();
+
+// Channel `channel` of the 16 pixels from p (reads exactly their 48 bytes).
+OSTREL_TARGET_SSSE3 inline __m128i Channel16(const std::uint8_t* p, int channel) noexcept {
+  __m128i out = _mm_setzero_si128();
+  for (int chunk = 0; chunk < 3; ++chunk) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * chunk));
+    const __m128i mask =
+        _mm_load_si128(reinterpret_cast<const __m128i*>(kGather3.bytes[channel][chunk]));
+    out = _mm_or_si128(out, _mm_shuffle_epi8(bytes, mask));
+  }
+  return out;
+}
+
+// Sums of neighbouring pixel pairs of one channel of the 16 pixels from p:
+// 8 lanes of 16 bits, lane j = pixel 2j + pixel 2j + 1.
+OSTREL_TARGET_SSSE3 inline __m128i PairSums16(const std::uint8_t* p, int channel) noexcept {
+  return _mm_maddubs_epi16(Channel16(p, channel), _mm_set1_epi8(1));
+}
+
+// The window sum of one chroma channel for the 8 pairs from p.
+template <Window kWindow>
+OSTREL_TARGET_SSSE3 inline __m128i WindowSums8(const std::uint8_t* p, std::ptrdiff_t o,
+                                               int channel) noexcept {
+  if constexpr (kWindow == Window::kPair) {
+    return PairSums16(p, channel);
+  } else if constexpr (kWindow == Window::kLcaa) {
+    return _mm_add_epi16(PairSums16(p - 2 * kPixelBytes, channel), PairSums16(p, channel));
+  } else {
+    const std::uint8_t* before = p - kPixelBytes;  // pixels m-1, m of each pair
+    const std::uint8_t* after = p + kPixelBytes;   // pixels m+1, m+2
+    return _mm_add_epi16(
+        _mm_add_epi16(PairSums16(before, channel), PairSums16(before + o, channel)),
+        _mm_add_epi16(PairSums16(after, channel), PairSums16(after + o, channel)));
+  }
+}
+
+// Runs whole blocks of 8 pairs and returns the number of pairs done. Every
+// byte read belongs to the windows of the block's pairs.
+template <Window kWindow>
+OSTREL_TARGET_SSSE3 std::int64_t VectorRun(const std::uint8_t* p, std::uint8_t* g,
+                                           std::int64_t count, std::ptrdiff_t o) noexcept {
+  constexpr int kShift = kWindow == Window::kPair ? 1 : kWindow == Window::kLcaa ? 2 : 3;
+  const __m128i round = _mm_set1_epi16(kWindow == Window::kLcaav ? 4 : 0);
+  const __m128i zero = _mm_setzero_si128();
+  const std::int64_t blocks = count / 8;
+  for (std::int64_t b = 0; b < blocks; ++b, p += 16 * kPixelBytes, g += 8 * kPairBytes) {
+    const __m128i u = _mm_srli_epi16(_mm_add_epi16(WindowSums8<kWindow>(p, o, 1), round), kShift);
+    const __m128i v = _mm_srli_epi16(_mm_add_epi16(WindowSums8<kWindow>(p, o, 2), round), kShift);
+    const __m128i y = Channel16(p, 0);
+    const __m128i uv = _mm_unpacklo_epi8(_mm_packus_epi16(u, zero), _mm_packus_epi16(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(g), _mm_unpacklo_epi8(uv, y));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(g + 16), _mm_unpackhi_epi8(uv, y));
+  }
+  return blocks * 8;
+}
+#endif
+
+// Whether this call may take the 16-pixel path (asked once per call).
+inline bool UseVectorRuns() noexcept {
+#if OSTREL_HAVE_X86_SIMD
+  return platform::CpuHasSsse3();
+#else
+  return false;
+#endif
+}
+
+template <Window kWindow>
+void PlainRun(const std::uint8_t* p, std::uint8_t* g, std::int64_t count, std::ptrdiff_t o,
+              bool vector) noexcept {
+  std::int64_t done = 0;
+#if OSTREL_HAVE_X86_SIMD
+  if (vector) done = VectorRun<kWindow>(p, g, count, o);
+#else
+  (void)vector;
+#endif
+  ScalarRun<kWindow>(p + done * 2 * kPixelBytes, g + done * kPairBytes, count - done, o);
 }
 
 // ---- LCAAV window rules -------------------------------------------------
@@ -114,44 +264,28 @@ inline bool LcaavPairIsPlain(const Half& half, std::int64_t k, Look rowLook) noe
 void FilterChromaPairs(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint32_t width,
                        std::uint32_t rows) noexcept {
   const Half half(pairs, ycbcr, width, rows);
+  const bool vector = UseVectorRuns();
   ForEachRow(half, [&](std::int64_t begin, std::int64_t end, std::int64_t) {
-    const std::uint8_t* p = half.Pixel(2 * begin);
-    std::uint8_t* g = half.Group(begin);
-    for (std::int64_t k = begin; k < end; ++k, p += 2 * kPixelBytes, g += kPairBytes) {
-      PutPair(g, p, (p[1] + p[4]) >> 1, (p[2] + p[5]) >> 1);
-    }
+    PlainRun<Window::kPair>(half.Pixel(2 * begin), half.Group(begin), end - begin, 0, vector);
   });
 }
 
 void FilterChromaLcaa(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint32_t width,
                       std::uint32_t rows) noexcept {
   const Half half(pairs, ycbcr, width, rows);
-  // Pair 0 has no pixels before it.
-  {
-    const std::uint8_t* p = half.Pixel(0);
-    PutPair(half.Group(0), p, (p[1] + p[4]) >> 1, (p[2] + p[5]) >> 1);
-  }
+  const bool vector = UseVectorRuns();
+  // Pair 0 has no pixels before it: its own two only.
+  ScalarRun<Window::kPair>(half.Pixel(0), half.Group(0), 1, 0);
   ForEachRow(half, [&](std::int64_t begin, std::int64_t end, std::int64_t) {
     begin = std::max<std::int64_t>(begin, 1);
-    if (begin >= end) return;
-    // Consecutive windows share a pixel pair: carry the previous pair's sum.
-    const std::uint8_t* p = half.Pixel(2 * begin);
-    std::uint8_t* g = half.Group(begin);
-    std::uint32_t u0 = static_cast<std::uint32_t>(p[-5]) + p[-2];
-    std::uint32_t v0 = static_cast<std::uint32_t>(p[-4]) + p[-1];
-    for (std::int64_t k = begin; k < end; ++k, p += 2 * kPixelBytes, g += kPairBytes) {
-      const std::uint32_t u1 = static_cast<std::uint32_t>(p[1]) + p[4];
-      const std::uint32_t v1 = static_cast<std::uint32_t>(p[2]) + p[5];
-      PutPair(g, p, (u0 + u1) >> 2, (v0 + v1) >> 2);
-      u0 = u1;
-      v0 = v1;
-    }
+    PlainRun<Window::kLcaa>(half.Pixel(2 * begin), half.Group(begin), end - begin, 0, vector);
   });
 }
 
 void FilterChromaLcaav(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint32_t width,
                        std::uint32_t rows) noexcept {
   const Half half(pairs, ycbcr, width, rows);
+  const bool vector = UseVectorRuns();
   // Each row runs its middle pairs unchecked and hands the few pairs at its
   // ends whose window differs (first pair of the half, the last pairs of the
   // last two rows, any window that would leave a small half) to the checked
@@ -164,24 +298,9 @@ void FilterChromaLcaav(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint
     while (plainEnd > plainBegin && !LcaavPairIsPlain(half, plainEnd - 1, rowLook)) --plainEnd;
     for (std::int64_t k = begin; k < plainBegin; ++k) LcaavPairClamped(half, k);
     for (std::int64_t k = plainEnd; k < end; ++k) LcaavPairClamped(half, k);
-    if (plainBegin == plainEnd) return;
-
-    // With column sums c[i] = chroma[i] + chroma[i + offset], the window of a
-    // pair is (c[m-1] + c[m]) + (c[m+1] + c[m+2]); the second half is the
-    // next pair's first half, so each pair reads only two new columns.
-    const std::ptrdiff_t o =
-        (rowLook == Look::kDown ? half.width : -half.width) * kPixelBytes;
-    const std::uint8_t* p = half.Pixel(2 * plainBegin);
-    std::uint8_t* g = half.Group(plainBegin);
-    std::uint32_t uFirst = static_cast<std::uint32_t>(p[-2]) + p[-2 + o] + p[1] + p[1 + o];
-    std::uint32_t vFirst = static_cast<std::uint32_t>(p[-1]) + p[-1 + o] + p[2] + p[2 + o];
-    for (std::int64_t k = plainBegin; k < plainEnd; ++k, p += 2 * kPixelBytes, g += kPairBytes) {
-      const std::uint32_t uSecond = static_cast<std::uint32_t>(p[4]) + p[4 + o] + p[7] + p[7 + o];
-      const std::uint32_t vSecond = static_cast<std::uint32_t>(p[5]) + p[5 + o] + p[8] + p[8 + o];
-      PutPair(g, p, (uFirst + uSecond + 4) >> 3, (vFirst + vSecond + 4) >> 3);
-      uFirst = uSecond;
-      vFirst = vSecond;
-    }
+    const std::ptrdiff_t o = (rowLook == Look::kDown ? half.width : -half.width) * kPixelBytes;
+    PlainRun<Window::kLcaav>(half.Pixel(2 * plainBegin), half.Group(plainBegin),
+                             plainEnd - plainBegin, o, vector);
   });
 }
 
