@@ -273,7 +273,7 @@ TEST(ChromaDrivers, DirectBgr24MatchesTheScratchDriver) {
       {ostrel::bayer::DemosaicIntLcaaRaw8ToBgr24_Direct, ostrel::bayer::DemosaicIntLcaaRaw8ToBgr24},
       {ostrel::bayer::DemosaicIntLcaavRaw8ToBgr24_Direct, ostrel::bayer::DemosaicIntLcaavRaw8ToBgr24},
   };
-  const std::uint32_t sizes[][2] = {{2, 2}, {16, 2}, {6, 4}, {14, 12}};
+  const std::uint32_t sizes[][2] = {{2, 2}, {16, 2}, {6, 4}, {14, 12}, {40, 6}};
   for (const auto& s : sizes) {
     const Bytes mosaic = RandomBytes(s[0] * s[1], 9);
     for (const Pair& p : pairs) {
