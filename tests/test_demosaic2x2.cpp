@@ -220,25 +220,23 @@ TEST(Demosaic2x2Fixture, SixteenBitScaleAndFirstByte) {
   EXPECT_EQ(c.Contents(), std::vector<std::uint8_t>(48, 0x12));
 }
 
-TEST(Yuv422Pixel, RedThenBlueAndExtremes) {
-  std::uint8_t group[4] = {0xEE, 0xEE, 0xEE, 0xEE};
-  ostrel::DestinationCursor cursor{group, group, group + 4, 0};
-  ostrel::PutYuv422Pixel(&cursor, 255, 0, 0);
-  EXPECT_EQ(group[3], 0xEE);  // the second pixel's byte is left alone
-  cursor.pixelIndex = 1;
-  ostrel::PutYuv422Pixel(&cursor, 0, 0, 255);
-  EXPECT_EQ(group[0], 165);
-  EXPECT_EQ(group[1], 82);
-  EXPECT_EQ(group[2], 175);
-  EXPECT_EQ(group[3], 41);
-  cursor.pixelIndex = 4;
-  ostrel::PutYuv422Pixel(&cursor, 255, 255, 255);
-  cursor.pixelIndex = 5;
-  ostrel::PutYuv422Pixel(&cursor, 0, 0, 0);
-  EXPECT_EQ(group[0], 128);
-  EXPECT_EQ(group[1], 235);
-  EXPECT_EQ(group[2], 128);
-  EXPECT_EQ(group[3], 16);
+TEST(Yuv422Pixel, PairsOfKnownColours) {
+  struct Case {
+    std::uint8_t first[3], second[3];  // R, G, B
+    std::uint8_t group[4];             // U, Y0, V, Y1
+  };
+  const Case cases[] = {{{255, 0, 0}, {0, 0, 255}, {165, 82, 175, 41}},
+                        {{255, 255, 255}, {0, 0, 0}, {128, 235, 128, 16}}};
+  for (const Case& c : cases) {
+    std::uint8_t group[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    ostrel::DestinationCursor cursor{group, group, group + 4, 6};
+    ostrel::PutYuv422Pixel(&cursor, c.first[0], c.first[1], c.first[2]);
+    EXPECT_EQ(group[3], 0xEE);  // the second pixel's byte is left alone
+    cursor.pixelIndex = 7;
+    ostrel::PutYuv422Pixel(&cursor, c.second[0], c.second[1], c.second[2]);
+    EXPECT_EQ(std::vector<std::uint8_t>(group, group + 4),
+              std::vector<std::uint8_t>(c.group, c.group + 4));
+  }
 }
 
 // The 16-pixel path and the per-pixel path write the same bytes (a source

@@ -199,7 +199,10 @@ OSTREL_TARGET_SSSE3 inline void Luma16(__m128i r, __m128i g, __m128i b, __m128i*
   static_assert(Weights::kR < 128 && Weights::kB < 128, "red and blue weights fit a signed byte");
   const __m128i zero = _mm_setzero_si128();
   const __m128i weightsRb = _mm_set1_epi16(static_cast<short>(Weights::kR | (Weights::kB << 8)));
-  const __m128i weightG = _mm_set1_epi16(static_cast<short>(Weights::kG));
+  __m128i weightG = _mm_set1_epi16(static_cast<short>(Weights::kG));
+  // Hide the constant: otherwise the compiler trades the one multiply for
+  // five shifts and adds.
+  __asm__("" : "+x"(weightG));
   const __m128i round = _mm_set1_epi16(static_cast<short>(Weights::kRound));
   const __m128i rbLow = _mm_maddubs_epi16(_mm_unpacklo_epi8(r, b), weightsRb);
   const __m128i rbHigh = _mm_maddubs_epi16(_mm_unpackhi_epi8(r, b), weightsRb);
@@ -271,7 +274,13 @@ OSTREL_TARGET_SSSE3 inline void StoreYuv422x16(std::uint8_t* group, __m128i r, _
   const __m128i ones = _mm_set1_epi16(1);
   const __m128i c128 = _mm_set1_epi16(128);
   const __m128i c16 = _mm_set1_epi16(16);
-  auto w = [](int weight) OSTREL_TARGET_SSSE3 { return _mm_set1_epi16(static_cast<short>(weight)); };
+  // Weights hidden from the compiler, which would trade each multiply for
+  // a chain of shifts and adds.
+  auto w = [](int weight) OSTREL_TARGET_SSSE3 {
+    __m128i v = _mm_set1_epi16(static_cast<short>(weight));
+    __asm__("" : "+x"(v));
+    return v;
+  };
   __m128i y[2], u[2], v[2];
   for (int half = 0; half < 2; ++half) {
     const __m128i r16 = half == 0 ? _mm_unpacklo_epi8(r, zero) : _mm_unpackhi_epi8(r, zero);
@@ -307,14 +316,22 @@ OSTREL_TARGET_SSSE3 inline void StoreYuv422x16(std::uint8_t* group, __m128i r, _
 // ---------------------------------------------------------------------------
 // Output traits of the 8-bit output codes.
 
-// One luma byte: the weighted sum shifted down by the source's scale.
-template <class Weights>
-struct Mono8Out {
-  static constexpr std::size_t kBytesPerPixel = 1;
+// Luma in one byte (the weighted sum shifted down by the source's scale)
+// or in one little-endian word holding (weighted sum) >> 8: from an 8-bit
+// source the 8-bit luma zero-extended, from a 16-bit-scale source the
+// 16-bit luma.
+template <class Weights, std::size_t kBytes>
+struct LumaOut {
+  static_assert(kBytes == 1 || kBytes == 2, "a luma byte or a luma word");
+  static constexpr std::size_t kBytesPerPixel = kBytes;
   static constexpr bool kWritesPairs = false;
   template <int kScaleBits>
   void Write(std::uint8_t* pixel, Rgb v) const noexcept {
-    pixel[0] = static_cast<std::uint8_t>(Luma<Weights, kScaleBits>(v));
+    if constexpr (kBytes == 1) {
+      pixel[0] = static_cast<std::uint8_t>(Luma<Weights, kScaleBits>(v));
+    } else {
+      PutWordLe(pixel, Luma<Weights, 8>(v));
+    }
   }
 #if OSTREL_HAVE_X86_SIMD
   static constexpr bool kHasVector16 = true;
@@ -322,32 +339,19 @@ struct Mono8Out {
                                          __m128i r) const noexcept {
     __m128i low, high;
     vector16::Luma16<Weights>(r, g, b, &low, &high);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(low, high));
+    if constexpr (kBytes == 1) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(low, high));
+    } else {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), low);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + 16), high);
+    }
   }
 #endif
 };
-
-// One little-endian word holding (weighted sum) >> 8: from an 8-bit source
-// the 8-bit luma zero-extended, from a 16-bit-scale source the 16-bit luma.
 template <class Weights>
-struct Mono16Out {
-  static constexpr std::size_t kBytesPerPixel = 2;
-  static constexpr bool kWritesPairs = false;
-  template <int kScaleBits>
-  void Write(std::uint8_t* pixel, Rgb v) const noexcept {
-    PutWordLe(pixel, Luma<Weights, 8>(v));
-  }
-#if OSTREL_HAVE_X86_SIMD
-  static constexpr bool kHasVector16 = true;
-  OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
-                                         __m128i r) const noexcept {
-    __m128i low, high;
-    vector16::Luma16<Weights>(r, g, b, &low, &high);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), low);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + 16), high);
-  }
-#endif
-};
+using Mono8Out = LumaOut<Weights, 1>;
+template <class Weights>
+using Mono16Out = LumaOut<Weights, 2>;
 
 // Three colour bytes at the given offsets; a fourth byte, if the pixel has
 // one, is never written.
