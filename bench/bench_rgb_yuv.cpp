@@ -1,6 +1,7 @@
 // RGB8 -> BGR24 / MONO8 and YUV 4:2:2 -> BGRA32 / BGR24 through the public
 // transforms, beside OpenCV's cvtColor and libyuv where installed. Read the
 // ratios against CopyRoofline/... of the same run.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -17,8 +18,16 @@
 
 namespace {
 
-using ostrel::bench::FrameArgs;
 using ostrel::bench::TeamScope;
+
+// The frame sizes, plus a "min" statistic over repetitions: on a shared
+// machine the fastest repetition is the best estimate of the cost.
+void FrameArgs(benchmark::internal::Benchmark* b) {
+  ostrel::bench::FrameArgs(b);
+  b->ComputeStatistics("min", [](const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+  });
+}
 
 struct Frame {
   std::size_t width;
