@@ -213,7 +213,7 @@ OSTREL_TARGET_SSSE3 inline void Luma16(__m128i r, __m128i g, __m128i b, __m128i*
 }
 
 // Shuffle masks that spread three channel vectors (byte offsets 0, 1, 2 in
-// a 3-byte pixel) over the 48 bytes of 16 pixels: kMasks[chunk][offset].
+// a 3-byte pixel) over the 48 bytes of 16 pixels: bytes[chunk][offset].
 struct Interleave3Masks {
   alignas(16) std::uint8_t bytes[3][3][16];
 };
