@@ -47,8 +47,11 @@ const PatternCase kPatterns[] = {{0, 0}, {1, 2}, {2, 1}, {3, 3}, {0xFFFFFFFFu, 3
 // them fast on a loaded machine (team sizes are compared on their own below).
 constexpr int kFixtureTeam = 3;
 
-TEST(ChromaTransforms, MatchReferenceForEveryModeCodePatternAndSize) {
-  ScopedThreads team(kFixtureTeam);
+// One worker runs the staged arrangement of the drivers, a team the blocked one.
+class ChromaTransformsAtTeam : public ::testing::TestWithParam<int> {};
+
+TEST_P(ChromaTransformsAtTeam, MatchReferenceForEveryModeCodePatternAndSize) {
+  ScopedThreads team(GetParam());
   // Includes the halves too small for the LCAAV windows (height 2, height 4,
   // width 2); the source is exactly w x h bytes so ASan sees any over-read.
   const std::uint32_t sizes[][2] = {{2, 2}, {4, 2}, {16, 2}, {2, 4},  {4, 4},  {10, 4},
@@ -74,6 +77,8 @@ TEST(ChromaTransforms, MatchReferenceForEveryModeCodePatternAndSize) {
     EXPECT_EQ(mosaic, RandomBytes(std::size_t{w} * h, w * 131u + h)) << "source written";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Teams, ChromaTransformsAtTeam, ::testing::Values(1, kFixtureTeam));
 
 // A mosaic whose red, green and blue sites hold r, g and b.
 Bytes UniformMosaic(std::uint32_t w, std::uint32_t h, std::uint32_t kernelCode, int r, int g,
@@ -202,13 +207,16 @@ TEST(ChromaTransforms, ScratchFailureAnswersOutOfMemoryAndWritesNothing) {
   const std::uint32_t w = 6, h = 4;
   const Bytes mosaic = RandomBytes(w * h, 5);
   FailingScratch failing;
-  for (const ModeCase& m : kModes) {
-    for (std::uint32_t code : kCodes) {
-      GuardedBuffer out(w * h * BytesPerPixel(code));
-      EXPECT_EQ(m.transform(out.data(), mosaic.data(), w, h, code, 2), OSL_ERR_RESOURCES)
-          << m.name << " code " << code;
-      EXPECT_EQ(out.Contents(), Bytes(out.size(), 0xA5));
-      EXPECT_TRUE(out.GuardsIntact());
+  for (int teamSize : {1, kFixtureTeam}) {  // both arrangements of the drivers
+    ScopedThreads team(teamSize);
+    for (const ModeCase& m : kModes) {
+      for (std::uint32_t code : kCodes) {
+        GuardedBuffer out(w * h * BytesPerPixel(code));
+        EXPECT_EQ(m.transform(out.data(), mosaic.data(), w, h, code, 2), OSL_ERR_RESOURCES)
+            << m.name << " code " << code << " team " << teamSize;
+        EXPECT_EQ(out.Contents(), Bytes(out.size(), 0xA5));
+        EXPECT_TRUE(out.GuardsIntact());
+      }
     }
   }
   for (auto driver : {ostrel::bayer::DemosaicIntYuv422Raw8ToBgr24_Direct,
@@ -282,6 +290,52 @@ TEST(ChromaDrivers, DirectBgr24MatchesTheScratchDriver) {
       ASSERT_TRUE(p.plain(plain.data(), mosaic.data(), s[0], s[1], 3));
       EXPECT_EQ(direct.Contents(), plain.Contents()) << s[0] << "x" << s[1];
       EXPECT_TRUE(direct.GuardsIntact());
+    }
+  }
+}
+
+// The drivers work through each half in blocks of rows; every block size,
+// down to single rows, gives the bytes of the whole-image reference.
+TEST(ChromaDrivers, EveryBlockSizeWritesTheSameBytes) {
+  using ostrel::bayer::ChromaWindow;
+  using ostrel::bayer::DemosaicIntRaw8InBlocks;
+  using Bgr24 = ostrel::bayer::PairOutput<&ostrel::convert::ConvertYuv422ToBgr24, 3>;
+  using Rgba32 = ostrel::bayer::PairOutput<&ostrel::convert::ConvertYuv422ToRgba32, 4>;
+  ScopedThreads team(kFixtureTeam);
+  struct Window {
+    Mode mode;
+    bool (*bgr24)(std::uint8_t*, const std::uint8_t*, std::uint32_t, std::uint32_t,
+                  std::uint32_t, std::uint32_t) noexcept;
+    bool (*rgba32)(std::uint8_t*, const std::uint8_t*, std::uint32_t, std::uint32_t,
+                   std::uint32_t, std::uint32_t) noexcept;
+  };
+  const Window windows[] = {
+      {Mode::kYuv422, &DemosaicIntRaw8InBlocks<ChromaWindow::kPairs, Bgr24>,
+       &DemosaicIntRaw8InBlocks<ChromaWindow::kPairs, Rgba32>},
+      {Mode::kLcaa, &DemosaicIntRaw8InBlocks<ChromaWindow::kLcaa, Bgr24>,
+       &DemosaicIntRaw8InBlocks<ChromaWindow::kLcaa, Rgba32>},
+      {Mode::kLcaav, &DemosaicIntRaw8InBlocks<ChromaWindow::kLcaav, Bgr24>,
+       &DemosaicIntRaw8InBlocks<ChromaWindow::kLcaav, Rgba32>},
+  };
+  const std::uint32_t sizes[][2] = {{6, 2}, {4, 4}, {2, 12}, {8, 10}, {10, 14}, {40, 22}};
+  for (const auto& s : sizes) {
+    const std::uint32_t w = s[0], h = s[1];
+    const Bytes mosaic = RandomBytes(std::size_t{w} * h, w + 7 * h);
+    for (const Window& win : windows) {
+      for (std::uint32_t code : {0u, 1u, 2u, 3u}) {
+        for (std::uint32_t blockRows = 1; blockRows <= 6; ++blockRows) {
+          GuardedBuffer bgr(std::size_t{w} * h * 3), rgba(std::size_t{w} * h * 4);
+          ASSERT_TRUE(win.bgr24(bgr.data(), mosaic.data(), w, h, code, blockRows));
+          ASSERT_TRUE(win.rgba32(rgba.data(), mosaic.data(), w, h, code, blockRows));
+          EXPECT_EQ(bgr.Contents(),
+                    ReferenceTransform(win.mode, BGR24, mosaic, w, h, code, Bytes(bgr.size(), 0xA5)))
+              << w << "x" << h << " code " << code << " blocks of " << blockRows;
+          EXPECT_EQ(rgba.Contents(), ReferenceTransform(win.mode, RGBA32, mosaic, w, h, code,
+                                                        Bytes(rgba.size(), 0xA5)));
+          EXPECT_TRUE(bgr.GuardsIntact());
+          EXPECT_TRUE(rgba.GuardsIntact());
+        }
+      }
     }
   }
 }

@@ -27,37 +27,38 @@ inline void PutPair(std::uint8_t* group, const std::uint8_t* first, std::uint32_
 }
 
 // Geometry of one half, in pixels and pairs, all in signed 64 bits so that
-// the window arithmetic near the ends of the half never wraps.
+// the window arithmetic near the ends of the half never wraps. The Y,Cb,Cr
+// buffer may hold only some rows of the half (from row firstRow on), and the
+// pair buffer only the groups from pair firstPair on; indices stay those of
+// the whole half.
 struct Half {
-  const std::uint8_t* ycbcr;
-  std::uint8_t* pairs;
+  const std::uint8_t* ycbcr;  // pixel firstRow x width of the half
+  std::uint8_t* pairs;        // group firstPair
   std::int64_t width;         // pixels per row
   std::int64_t rows;          // rows of the half
   std::int64_t pixels;        // width x rows
   std::int64_t pairCount;     // pixels / 2
   std::int64_t pairsPerRow;   // width / 2
+  std::int64_t firstPixel;
+  std::int64_t firstPair;
 
-  Half(std::uint8_t* pairBuffer, const std::uint8_t* source, std::uint32_t w, std::uint32_t r)
+  Half(std::uint8_t* pairBuffer, const std::uint8_t* source, std::uint32_t w, std::uint32_t r,
+       std::int64_t firstRow = 0, std::int64_t firstPairRow = 0)
       : ycbcr(source),
         pairs(pairBuffer),
         width(w),
         rows(r),
         pixels(static_cast<std::int64_t>(w) * r),
         pairCount(pixels / 2),
-        pairsPerRow(w / 2) {}
+        pairsPerRow(w / 2),
+        firstPixel(firstRow * w),
+        firstPair(firstPairRow * (w / 2)) {}
 
-  const std::uint8_t* Pixel(std::int64_t i) const noexcept { return ycbcr + i * kPixelBytes; }
-  std::uint8_t* Group(std::int64_t k) const noexcept { return pairs + k * kPairBytes; }
+  const std::uint8_t* Pixel(std::int64_t i) const noexcept {
+    return ycbcr + (i - firstPixel) * kPixelBytes;
+  }
+  std::uint8_t* Group(std::int64_t k) const noexcept { return pairs + (k - firstPair) * kPairBytes; }
 };
-
-// Runs rowBody(firstPair, endPair, row) for every row of the half, rows split
-// statically over the team.
-template <class RowBody>
-void ForEachRow(const Half& half, const RowBody& rowBody) noexcept {
-  platform::ParallelFor<std::int64_t>(0, half.rows, [&](std::int64_t row) {
-    rowBody(row * half.pairsPerRow, (row + 1) * half.pairsPerRow, row);
-  });
-}
 
 // ---- plain runs ----------------------------------------------------------
 //
@@ -259,38 +260,22 @@ inline bool LcaavPairIsPlain(const Half& half, std::int64_t k, Look rowLook) noe
   return row >= 1 && m - 1 - half.width >= 0;
 }
 
-}  // namespace
-
-void FilterChromaPairs(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint32_t width,
-                       std::uint32_t rows) noexcept {
-  const Half half(pairs, ycbcr, width, rows);
-  const bool vector = UseVectorRuns();
-  ForEachRow(half, [&](std::int64_t begin, std::int64_t end, std::int64_t) {
+// One row of the half: every pair of the row written once.
+template <ChromaWindow kWindow>
+void FilterRow(const Half& half, std::int64_t row, bool vector) noexcept {
+  const std::int64_t begin = row * half.pairsPerRow;
+  const std::int64_t end = begin + half.pairsPerRow;
+  if constexpr (kWindow == ChromaWindow::kPairs) {
     PlainRun<Window::kPair>(half.Pixel(2 * begin), half.Group(begin), end - begin, 0, vector);
-  });
-}
-
-void FilterChromaLcaa(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint32_t width,
-                      std::uint32_t rows) noexcept {
-  const Half half(pairs, ycbcr, width, rows);
-  const bool vector = UseVectorRuns();
-  // Pair 0 has no pixels before it: its own two only.
-  ScalarRun<Window::kPair>(half.Pixel(0), half.Group(0), 1, 0);
-  ForEachRow(half, [&](std::int64_t begin, std::int64_t end, std::int64_t) {
-    begin = std::max<std::int64_t>(begin, 1);
-    PlainRun<Window::kLcaa>(half.Pixel(2 * begin), half.Group(begin), end - begin, 0, vector);
-  });
-}
-
-void FilterChromaLcaav(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint32_t width,
-                       std::uint32_t rows) noexcept {
-  const Half half(pairs, ycbcr, width, rows);
-  const bool vector = UseVectorRuns();
-  // Each row runs its middle pairs unchecked and hands the few pairs at its
-  // ends whose window differs (first pair of the half, the last pairs of the
-  // last two rows, any window that would leave a small half) to the checked
-  // rule. Every pair is written once, by the worker owning its row.
-  ForEachRow(half, [&](std::int64_t begin, std::int64_t end, std::int64_t) {
+  } else if constexpr (kWindow == ChromaWindow::kLcaa) {
+    // Pair 0 has no pixels before it: its own two only.
+    const std::int64_t first = begin == 0 ? 1 : begin;
+    if (begin == 0) ScalarRun<Window::kPair>(half.Pixel(0), half.Group(0), 1, 0);
+    PlainRun<Window::kLcaa>(half.Pixel(2 * first), half.Group(first), end - first, 0, vector);
+  } else {
+    // The middle pairs run unchecked; the few pairs at the row's ends whose
+    // window differs (first pair of the half, the last pairs of the last two
+    // rows, any window that would leave a small half) take the checked rule.
     const Look rowLook = LcaavLook(half, begin);
     std::int64_t plainBegin = begin;
     std::int64_t plainEnd = end;
@@ -301,7 +286,54 @@ void FilterChromaLcaav(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint
     const std::ptrdiff_t o = (rowLook == Look::kDown ? half.width : -half.width) * kPixelBytes;
     PlainRun<Window::kLcaav>(half.Pixel(2 * plainBegin), half.Group(plainBegin),
                              plainEnd - plainBegin, o, vector);
+  }
+}
+
+// The whole half, rows split statically over the team.
+template <ChromaWindow kWindow>
+void FilterHalf(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint32_t width,
+                std::uint32_t rows) noexcept {
+  const Half half(pairs, ycbcr, width, rows);
+  const bool vector = UseVectorRuns();
+  platform::ParallelFor<std::int64_t>(0, half.rows, [&](std::int64_t row) {
+    FilterRow<kWindow>(half, row, vector);
   });
 }
+
+}  // namespace
+
+void FilterChromaPairs(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint32_t width,
+                       std::uint32_t rows) noexcept {
+  FilterHalf<ChromaWindow::kPairs>(pairs, ycbcr, width, rows);
+}
+
+void FilterChromaLcaa(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint32_t width,
+                      std::uint32_t rows) noexcept {
+  FilterHalf<ChromaWindow::kLcaa>(pairs, ycbcr, width, rows);
+}
+
+void FilterChromaLcaav(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint32_t width,
+                       std::uint32_t rows) noexcept {
+  FilterHalf<ChromaWindow::kLcaav>(pairs, ycbcr, width, rows);
+}
+
+template <ChromaWindow kWindow>
+void FilterChromaRows(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint32_t firstRow,
+                      std::uint32_t width, std::uint32_t rows, std::uint32_t rowBegin,
+                      std::uint32_t rowEnd) noexcept {
+  const Half half(pairs, ycbcr, width, rows, firstRow, rowBegin);
+  const bool vector = UseVectorRuns();
+  for (std::int64_t row = rowBegin; row < rowEnd; ++row) FilterRow<kWindow>(half, row, vector);
+}
+
+template void FilterChromaRows<ChromaWindow::kPairs>(std::uint8_t*, const std::uint8_t*,
+                                                     std::uint32_t, std::uint32_t, std::uint32_t,
+                                                     std::uint32_t, std::uint32_t) noexcept;
+template void FilterChromaRows<ChromaWindow::kLcaa>(std::uint8_t*, const std::uint8_t*,
+                                                    std::uint32_t, std::uint32_t, std::uint32_t,
+                                                    std::uint32_t, std::uint32_t) noexcept;
+template void FilterChromaRows<ChromaWindow::kLcaav>(std::uint8_t*, const std::uint8_t*,
+                                                     std::uint32_t, std::uint32_t, std::uint32_t,
+                                                     std::uint32_t, std::uint32_t) noexcept;
 
 }  // namespace ostrel::bayer

@@ -30,4 +30,18 @@ void FilterChromaLcaa(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint3
 void FilterChromaLcaav(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint32_t width,
                        std::uint32_t rows) noexcept;
 
+// The three windows, for code that picks a filter at compile time.
+enum class ChromaWindow { kPairs, kLcaa, kLcaav };
+
+// Rows rowBegin .. rowEnd-1 of a half of `rows` rows, on the calling thread
+// (for drivers that work through the image in blocks). ycbcr holds the
+// half's Y,Cb,Cr rows from row firstRow on, at least rows rowBegin-2 ..
+// rowEnd+1 where they exist (the reach of the widest window); pairs
+// receives the groups of rows rowBegin .. rowEnd-1 from its first byte.
+// Writes exactly the bytes the whole-half filter writes for those rows.
+template <ChromaWindow kWindow>
+void FilterChromaRows(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint32_t firstRow,
+                      std::uint32_t width, std::uint32_t rows, std::uint32_t rowBegin,
+                      std::uint32_t rowEnd) noexcept;
+
 }  // namespace ostrel::bayer

@@ -31,7 +31,7 @@ struct PairOutput {
 inline constexpr std::uint32_t kChromaOutputCodes = 9;
 using ChromaDriverTable = std::array<Raw8ChromaDriver, kChromaOutputCodes>;
 
-template <auto Filter>
+template <ChromaWindow Filter>
 inline constexpr ChromaDriverTable kChromaDrivers = {
     &DemosaicIntRaw8<Filter, PairOutput<&convert::ConvertYuv422ToMono8, 1>>,
     &DemosaicIntRaw8<Filter, PairOutput<&convert::ConvertYuv422ToBgr24, 3>>,
@@ -44,9 +44,9 @@ inline constexpr ChromaDriverTable kChromaDrivers = {
     &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyToMono16Rec709, 2>>,
 };
 
-inline constexpr const ChromaDriverTable& kIntYuv422Drivers = kChromaDrivers<&FilterChromaPairs>;
-inline constexpr const ChromaDriverTable& kIntLcaaDrivers = kChromaDrivers<&FilterChromaLcaa>;
-inline constexpr const ChromaDriverTable& kIntLcaavDrivers = kChromaDrivers<&FilterChromaLcaav>;
+inline constexpr const ChromaDriverTable& kIntYuv422Drivers = kChromaDrivers<ChromaWindow::kPairs>;
+inline constexpr const ChromaDriverTable& kIntLcaaDrivers = kChromaDrivers<ChromaWindow::kLcaa>;
+inline constexpr const ChromaDriverTable& kIntLcaavDrivers = kChromaDrivers<ChromaWindow::kLcaav>;
 
 // The named drivers of the per-source-format transforms.
 inline constexpr Raw8ChromaDriver DemosaicIntYuv422Raw8ToMono8 = kIntYuv422Drivers[0];
@@ -76,16 +76,16 @@ inline constexpr Raw8ChromaDriver DemosaicIntLcaavRaw8ToMono16Rec709 = kIntLcaav
 
 // The BGR24 drivers of the bare-buffer exports: the Y,Cb,Cr image lives in
 // the destination, so only the pair buffer is allocated.
-template <auto Filter>
+template <ChromaWindow Filter>
 inline constexpr Raw8ChromaDriver kChromaDirectBgr24Driver =
     &DemosaicIntRaw8<Filter, PairOutput<&convert::ConvertYuv422ToBgr24_Direct, 3>,
                      YcbcrPlacement::kDestination>;
 
 inline constexpr Raw8ChromaDriver DemosaicIntYuv422Raw8ToBgr24_Direct =
-    kChromaDirectBgr24Driver<&FilterChromaPairs>;
+    kChromaDirectBgr24Driver<ChromaWindow::kPairs>;
 inline constexpr Raw8ChromaDriver DemosaicIntLcaaRaw8ToBgr24_Direct =
-    kChromaDirectBgr24Driver<&FilterChromaLcaa>;
+    kChromaDirectBgr24Driver<ChromaWindow::kLcaa>;
 inline constexpr Raw8ChromaDriver DemosaicIntLcaavRaw8ToBgr24_Direct =
-    kChromaDirectBgr24Driver<&FilterChromaLcaav>;
+    kChromaDirectBgr24Driver<ChromaWindow::kLcaav>;
 
 }  // namespace ostrel::bayer
