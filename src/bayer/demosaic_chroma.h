@@ -37,7 +37,7 @@ namespace ostrel::bayer {
 
 // Where the whole-image Y,Cb,Cr buffer lives.
 enum class YcbcrPlacement {
-  kScratch,      // in per-worker scratch, a block of rows at a time
+  kScratch,      // in scratch: whole for one worker, by blocks of rows for a team
   kDestination,  // in the BGR24 destination, which has exactly its size
 };
 
