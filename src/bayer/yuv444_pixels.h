@@ -40,9 +40,12 @@ struct FullRangeYcbcrOut {
     pixel[2] = c.cr;
   }
 #if OSTREL_HAVE_X86_SIMD
-  // 16 pixels at once, the same bytes: Y as the Rec.601 luma; the Cb and Cr
-  // sums stay within +-32640, so signed 16-bit lanes hold them exactly and
-  // the arithmetic shift floors as the scalar form does.
+  // 16 pixels at once, the same bytes: Y as the Rec.601 luma; for Cb and Cr
+  // the two negative terms come from one multiply-add of byte pairs (their
+  // weights fit a signed byte, and |85G + 43R|, |107G + 21B| <= 32640 never
+  // saturate), then the positive term 128 x channel is added. The sums stay
+  // within +-32640, so 16-bit lanes hold them exactly and the arithmetic
+  // shift floors as the scalar form does.
   static constexpr bool kHasVector16 = true;
   OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
                                          __m128i r) const noexcept {
@@ -50,21 +53,22 @@ struct FullRangeYcbcrOut {
     vector16::Luma16<Rec601>(r, g, b, &yLow, &yHigh);
     const __m128i zero = _mm_setzero_si128();
     const __m128i c128 = _mm_set1_epi16(128);
-    // ((128 x plus - wMinus1 x minus1 - wMinus2 x minus2) >> 8) + 128, for 8 lanes.
-    auto chroma = [&](__m128i plus, __m128i minus1, short w1, __m128i minus2,
-                      short w2) OSTREL_TARGET_SSSE3 {
-      const __m128i sum = _mm_sub_epi16(
-          _mm_slli_epi16(plus, 7), _mm_add_epi16(_mm_mullo_epi16(minus1, _mm_set1_epi16(w1)),
-                                                 _mm_mullo_epi16(minus2, _mm_set1_epi16(w2))));
+    const __m128i cbWeights = _mm_set1_epi16(static_cast<short>((-85 & 0xFF) | (-43 * 256)));
+    const __m128i crWeights = _mm_set1_epi16(static_cast<short>((-107 & 0xFF) | (-21 * 256)));
+    // ((128 x plus - negative terms) >> 8) + 128 for 8 lanes.
+    auto chroma = [&](__m128i plus16, __m128i greenAndOther, __m128i weights)
+                      OSTREL_TARGET_SSSE3 {
+      const __m128i sum =
+          _mm_add_epi16(_mm_slli_epi16(plus16, 7), _mm_maddubs_epi16(greenAndOther, weights));
       return _mm_add_epi16(_mm_srai_epi16(sum, 8), c128);
     };
-    const __m128i r0 = _mm_unpacklo_epi8(r, zero), r1 = _mm_unpackhi_epi8(r, zero);
-    const __m128i g0 = _mm_unpacklo_epi8(g, zero), g1 = _mm_unpackhi_epi8(g, zero);
-    const __m128i b0 = _mm_unpacklo_epi8(b, zero), b1 = _mm_unpackhi_epi8(b, zero);
-    const __m128i channel[3] = {
-        _mm_packus_epi16(yLow, yHigh),
-        _mm_packus_epi16(chroma(b0, g0, 85, r0, 43), chroma(b1, g1, 85, r1, 43)),
-        _mm_packus_epi16(chroma(r0, g0, 107, b0, 21), chroma(r1, g1, 107, b1, 21))};
+    const __m128i cb = _mm_packus_epi16(
+        chroma(_mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(g, r), cbWeights),
+        chroma(_mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(g, r), cbWeights));
+    const __m128i cr = _mm_packus_epi16(
+        chroma(_mm_unpacklo_epi8(r, zero), _mm_unpacklo_epi8(g, b), crWeights),
+        chroma(_mm_unpackhi_epi8(r, zero), _mm_unpackhi_epi8(g, b), crWeights));
+    const __m128i channel[3] = {_mm_packus_epi16(yLow, yHigh), cb, cr};
     vector16::Store3x16(pixel, channel);
   }
 #endif
