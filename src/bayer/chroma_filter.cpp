@@ -140,26 +140,65 @@ OSTREL_TARGET_SSSE3 inline __m128i Channel16(const std::uint8_t* p, int channel)
   return out;
 }
 
-// Sums of neighbouring pixel pairs of one channel of the 16 pixels from p:
-// 8 lanes of 16 bits, lane j = pixel 2j + pixel 2j + 1.
-OSTREL_TARGET_SSSE3 inline __m128i PairSums16(const std::uint8_t* p, int channel) noexcept {
-  return _mm_maddubs_epi16(Channel16(p, channel), _mm_set1_epi8(1));
+// Shuffle masks that gather, for 8 pixels (4 pairs) of the 16 from p, the
+// bytes Cb(2j), Cb(2j+1), Cr(2j), Cr(2j+1) for each pair j: pixels 0..7 come
+// from chunks 0 and 1, pixels 8..15 from chunks 1 and 2.
+// kGatherChroma.bytes[eighth][k] applies to chunk eighth + k.
+struct GatherChromaMasks {
+  alignas(16) std::uint8_t bytes[2][2][16];
+};
+constexpr GatherChromaMasks MakeGatherChromaMasks() noexcept {
+  GatherChromaMasks m{};
+  for (int eighth = 0; eighth < 2; ++eighth) {
+    for (int k = 0; k < 2; ++k) {
+      for (int q = 0; q < 16; ++q) {
+        const int pixelIndex = 8 * eighth + 2 * (q / 4) + (q & 1);
+        const int channel = 1 + ((q >> 1) & 1);
+        const int n = 3 * pixelIndex + channel - 16 * (eighth + k);
+        m.bytes[eighth][k][q] = n >= 0 && n < 16 ? static_cast<std::uint8_t>(n) : 0x80;
+      }
+    }
+  }
+  return m;
+}
+inline constexpr GatherChromaMasks kGatherChroma = MakeGatherChromaMasks();
+
+// Pair sums of Cb and of Cr of the 16 pixels from p (reads exactly their 48
+// bytes), as 16-bit lanes U0 V0 U1 V1 .. : sums[0] pairs 0..3, sums[1] 4..7.
+OSTREL_TARGET_SSSE3 inline void ChromaPairSums16(const std::uint8_t* p, __m128i (&sums)[2]) noexcept {
+  const __m128i ones = _mm_set1_epi8(1);
+  __m128i chunk[3];
+  for (int c = 0; c < 3; ++c) {
+    chunk[c] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * c));
+  }
+  for (int eighth = 0; eighth < 2; ++eighth) {
+    const __m128i* masks = reinterpret_cast<const __m128i*>(kGatherChroma.bytes[eighth]);
+    const __m128i bytes = _mm_or_si128(_mm_shuffle_epi8(chunk[eighth], _mm_load_si128(masks)),
+                                       _mm_shuffle_epi8(chunk[eighth + 1], _mm_load_si128(masks + 1)));
+    sums[eighth] = _mm_maddubs_epi16(bytes, ones);
+  }
 }
 
-// The window sum of one chroma channel for the 8 pairs from p.
+// The window sums of the 8 pairs from p, U and V interleaved (see above).
 template <Window kWindow>
-OSTREL_TARGET_SSSE3 inline __m128i WindowSums8(const std::uint8_t* p, std::ptrdiff_t o,
-                                               int channel) noexcept {
-  if constexpr (kWindow == Window::kPair) {
-    return PairSums16(p, channel);
-  } else if constexpr (kWindow == Window::kLcaa) {
-    return _mm_add_epi16(PairSums16(p - 2 * kPixelBytes, channel), PairSums16(p, channel));
-  } else {
-    const std::uint8_t* before = p - kPixelBytes;  // pixels m-1, m of each pair
-    const std::uint8_t* after = p + kPixelBytes;   // pixels m+1, m+2
-    return _mm_add_epi16(
-        _mm_add_epi16(PairSums16(before, channel), PairSums16(before + o, channel)),
-        _mm_add_epi16(PairSums16(after, channel), PairSums16(after + o, channel)));
+OSTREL_TARGET_SSSE3 inline void WindowSums8(const std::uint8_t* p, std::ptrdiff_t o,
+                                            __m128i (&sums)[2]) noexcept {
+  ChromaPairSums16(kWindow == Window::kLcaa    ? p - 2 * kPixelBytes
+                   : kWindow == Window::kLcaav ? p - kPixelBytes  // pixels m-1, m of each pair
+                                               : p,
+                   sums);
+  auto add = [&](const std::uint8_t* from) OSTREL_TARGET_SSSE3 {
+    __m128i more[2];
+    ChromaPairSums16(from, more);
+    sums[0] = _mm_add_epi16(sums[0], more[0]);
+    sums[1] = _mm_add_epi16(sums[1], more[1]);
+  };
+  if constexpr (kWindow == Window::kLcaa) {
+    add(p);
+  } else if constexpr (kWindow == Window::kLcaav) {
+    add(p - kPixelBytes + o);
+    add(p + kPixelBytes);  // pixels m+1, m+2
+    add(p + kPixelBytes + o);
   }
 }
 
@@ -170,13 +209,14 @@ OSTREL_TARGET_SSSE3 std::int64_t VectorRun(const std::uint8_t* p, std::uint8_t* 
                                            std::int64_t count, std::ptrdiff_t o) noexcept {
   constexpr int kShift = kWindow == Window::kPair ? 1 : kWindow == Window::kLcaa ? 2 : 3;
   const __m128i round = _mm_set1_epi16(kWindow == Window::kLcaav ? 4 : 0);
-  const __m128i zero = _mm_setzero_si128();
   const std::int64_t blocks = count / 8;
   for (std::int64_t b = 0; b < blocks; ++b, p += 16 * kPixelBytes, g += 8 * kPairBytes) {
-    const __m128i u = _mm_srli_epi16(_mm_add_epi16(WindowSums8<kWindow>(p, o, 1), round), kShift);
-    const __m128i v = _mm_srli_epi16(_mm_add_epi16(WindowSums8<kWindow>(p, o, 2), round), kShift);
+    __m128i sums[2];
+    WindowSums8<kWindow>(p, o, sums);
+    const __m128i uv =
+        _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(sums[0], round), kShift),
+                         _mm_srli_epi16(_mm_add_epi16(sums[1], round), kShift));
     const __m128i y = Channel16(p, 0);
-    const __m128i uv = _mm_unpacklo_epi8(_mm_packus_epi16(u, zero), _mm_packus_epi16(v, zero));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(g), _mm_unpacklo_epi8(uv, y));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(g + 16), _mm_unpackhi_epi8(uv, y));
   }
