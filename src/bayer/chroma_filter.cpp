@@ -179,40 +179,82 @@ OSTREL_TARGET_SSSE3 inline void ChromaPairSums16(const std::uint8_t* p, __m128i 
   }
 }
 
-// The window sums of the 8 pairs from p, U and V interleaved (see above).
-template <Window kWindow>
-OSTREL_TARGET_SSSE3 inline void WindowSums8(const std::uint8_t* p, std::ptrdiff_t o,
-                                            __m128i (&sums)[2]) noexcept {
-  ChromaPairSums16(kWindow == Window::kLcaa    ? p - 2 * kPixelBytes
-                   : kWindow == Window::kLcaav ? p - kPixelBytes  // pixels m-1, m of each pair
-                                               : p,
-                   sums);
-  auto add = [&](const std::uint8_t* from) OSTREL_TARGET_SSSE3 {
-    __m128i more[2];
-    ChromaPairSums16(from, more);
-    sums[0] = _mm_add_epi16(sums[0], more[0]);
-    sums[1] = _mm_add_epi16(sums[1], more[1]);
-  };
-  if constexpr (kWindow == Window::kLcaa) {
-    add(p);
-  } else if constexpr (kWindow == Window::kLcaav) {
-    add(p - kPixelBytes + o);
-    add(p + kPixelBytes);  // pixels m+1, m+2
-    add(p + kPixelBytes + o);
-  }
+OSTREL_TARGET_SSSE3 inline void AddSums(__m128i (&sums)[2], const __m128i (&more)[2]) noexcept {
+  sums[0] = _mm_add_epi16(sums[0], more[0]);
+  sums[1] = _mm_add_epi16(sums[1], more[1]);
+}
+
+// The pair sums of the 8 pairs after these (lanes moved on by `pairs`
+// pairs, the lanes brought in taken from next): one shuffle instead of a
+// second gather, since neighbouring windows overlap by whole pairs.
+template <int kPairs>
+OSTREL_TARGET_SSSE3 inline void ShiftSums(const __m128i (&sums)[2], const __m128i (&next)[2],
+                                          __m128i (&out)[2]) noexcept {
+  out[0] = _mm_alignr_epi8(sums[1], sums[0], 4 * kPairs);
+  out[1] = _mm_alignr_epi8(next[0], sums[1], 4 * kPairs);
+}
+
+// Sums over both rows of an LCAAV window's pixel pair from p (p and p + o).
+OSTREL_TARGET_SSSE3 inline void TwoRowSums16(const std::uint8_t* p, std::ptrdiff_t o,
+                                             __m128i (&sums)[2]) noexcept {
+  __m128i other[2];
+  ChromaPairSums16(p, sums);
+  ChromaPairSums16(p + o, other);
+  AddSums(sums, other);
 }
 
 // Runs whole blocks of 8 pairs and returns the number of pairs done. Every
-// byte read belongs to the windows of the block's pairs.
+// byte read belongs to the windows of the pairs done.
+//   pairs: U of pair j = own[j] / 2;
+//   LCAA:  (before[j] + own[j]) / 4, before[j] = own[j-1] (the block's own
+//          sums moved on by one pair, carried from block to block);
+//   LCAAV: (first[j] + second[j] + 4) / 8 with first = both rows' sums of
+//          pixels m-1, m and second = those of m+1, m+2 = first[j+1].
 template <Window kWindow>
 OSTREL_TARGET_SSSE3 std::int64_t VectorRun(const std::uint8_t* p, std::uint8_t* g,
                                            std::int64_t count, std::ptrdiff_t o) noexcept {
   constexpr int kShift = kWindow == Window::kPair ? 1 : kWindow == Window::kLcaa ? 2 : 3;
+  constexpr std::ptrdiff_t kBlockBytes = 16 * kPixelBytes;
   const __m128i round = _mm_set1_epi16(kWindow == Window::kLcaav ? 4 : 0);
   const std::int64_t blocks = count / 8;
-  for (std::int64_t b = 0; b < blocks; ++b, p += 16 * kPixelBytes, g += 8 * kPairBytes) {
+  __m128i carried[2] = {_mm_setzero_si128(), _mm_setzero_si128()};  // see below
+  if constexpr (kWindow == Window::kLcaav) {
+    if (blocks > 0) TwoRowSums16(p - kPixelBytes, o, carried);
+  }
+  for (std::int64_t b = 0; b < blocks; ++b, p += kBlockBytes, g += 8 * kPairBytes) {
     __m128i sums[2];
-    WindowSums8<kWindow>(p, o, sums);
+    if constexpr (kWindow == Window::kPair) {
+      ChromaPairSums16(p, sums);
+    } else if constexpr (kWindow == Window::kLcaa) {
+      __m128i own[2];
+      ChromaPairSums16(p, own);
+      __m128i before[2];
+      if (b == 0) {
+        ChromaPairSums16(p - 2 * kPixelBytes, before);
+      } else {  // carried: the block before's own sums
+        before[0] = _mm_alignr_epi8(own[0], carried[1], 12);
+        before[1] = _mm_alignr_epi8(own[1], own[0], 12);
+      }
+      sums[0] = _mm_add_epi16(before[0], own[0]);
+      sums[1] = _mm_add_epi16(before[1], own[1]);
+      carried[0] = own[0];
+      carried[1] = own[1];
+    } else {
+      __m128i second[2];  // carried: this block's first sums
+      if (b + 1 < blocks) {
+        __m128i next[2];
+        TwoRowSums16(p + kBlockBytes - kPixelBytes, o, next);
+        ShiftSums<1>(carried, next, second);
+        sums[0] = _mm_add_epi16(carried[0], second[0]);
+        sums[1] = _mm_add_epi16(carried[1], second[1]);
+        carried[0] = next[0];
+        carried[1] = next[1];
+      } else {
+        TwoRowSums16(p + kPixelBytes, o, second);  // the last block reads no further
+        sums[0] = _mm_add_epi16(carried[0], second[0]);
+        sums[1] = _mm_add_epi16(carried[1], second[1]);
+      }
+    }
     const __m128i uv =
         _mm_packus_epi16(_mm_srli_epi16(_mm_add_epi16(sums[0], round), kShift),
                          _mm_srli_epi16(_mm_add_epi16(sums[1], round), kShift));
