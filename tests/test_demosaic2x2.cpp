@@ -73,13 +73,15 @@ const std::vector<KernelCase>& Cases() {
   return cases;
 }
 
-constexpr std::uint8_t kSentinel = 0xA5;
+constexpr std::uint8_t kSentinel = 0xA5;  // GuardedBuffer's default fill
 // Many small calls: a small fixed team keeps them quick on a loaded machine
 // (team-size independence has tests of its own).
-constexpr int kBulkTeam = 3;  // GuardedBuffer's default fill
+constexpr int kBulkTeam = 3;
 
 GuardedBuffer RunKernel(const KernelCase& k, const Mosaic& m, std::uint32_t code) {
-  GuardedBuffer dst(std::size_t{m.width} * m.height * k.out.bytesPerPixel);
+  // Fixture sizes are small; a 32-bit count also tells the compiler so.
+  const auto bytes = static_cast<std::uint32_t>(m.width * m.height * k.out.bytesPerPixel);
+  GuardedBuffer dst(bytes);
   k.kernel(dst.data(), m.bytes.data(), m.width, m.height, code);
   return dst;
 }
@@ -245,20 +247,21 @@ namespace vector_path {
 
 using namespace ostrel::bayer;
 
-struct PerPixelRaw8Source : Raw8Source {
+template <class Source>
+struct PerPixel : Source {
   static constexpr bool kHasVector16 = false;
 };
 
-template <class Output, class Edge>
-void ExpectBothPathsAgree(const char* name) {
+template <class Output, class Edge, class Source = Raw8Source>
+void ExpectBothPathsAgree(const char* name, SourceKind kind = SourceKind::Raw8) {
   ScopedThreads team(kBulkTeam);
   for (const std::uint32_t width : {18u, 34u, 66u, 102u}) {
-    const Mosaic m = RandomMosaic(SourceKind::Raw8, width, 6, width);
+    const Mosaic m = RandomMosaic(kind, width, 6, width);
     for (const std::uint32_t code : {0u, 1u, 2u, 3u}) {
       GuardedBuffer fast(std::size_t{width} * 6 * Output::kBytesPerPixel);
       GuardedBuffer plain(fast.size());
-      Demosaic2x2<Raw8Source, Output, Edge>(fast.data(), m.bytes.data(), width, 6, code);
-      Demosaic2x2<PerPixelRaw8Source, Output, Edge>(plain.data(), m.bytes.data(), width, 6, code);
+      Demosaic2x2<Source, Output, Edge>(fast.data(), m.bytes.data(), width, 6, code);
+      Demosaic2x2<PerPixel<Source>, Output, Edge>(plain.data(), m.bytes.data(), width, 6, code);
       EXPECT_TRUE(fast.GuardsIntact()) << name;
       EXPECT_EQ(fast.Contents(), plain.Contents()) << name << " width " << width << " code " << code;
     }
@@ -276,6 +279,8 @@ TEST(Demosaic2x2VectorPath, MatchesThePerPixelPath) {
   ExpectBothPathsAgree<Rgba32Out, LastPairFromCell>("Rgba32");
   ExpectBothPathsAgree<GreyBgr24Out, CopyLastPixel>("GreyBgr24");
   ExpectBothPathsAgree<Yuv422Out, LastPairFromCell>("Yuv422");
+  ExpectBothPathsAgree<Bgr24Out, CopyLastPixel, Raw16FirstByteSource>(
+      "Raw16FirstByte Bgr24", SourceKind::Raw16BeFirstByte);
 }
 
 }  // namespace vector_path

@@ -67,7 +67,7 @@
 //   OSTREL_DEFINE_DEMOSAIC2X2(Demosaic2x2Raw12ToBgr24, MySource, Bgr24Out, CopyLastPixel)
 // For a stateful source or output, call Demosaic2x2<...>(..., source, output).
 //
-// Optional 16-pixel path (x86): a source whose sites are bytes may declare
+// Optional 16-pixel path (x86): a source of 8-bit site values may declare
 // kHasVector16 and Load16(row, x) (16 sites from x); an output may declare
 // kHasVector16 and WriteVector16(pixel, b, g, r) taking 16 pixels of 8-bit
 // channels. When both do and the processor has SSSE3, each row runs in
@@ -157,6 +157,16 @@ struct Raw16FirstByteSource {
   Row RowAt(const std::uint8_t* base, std::size_t width, std::size_t y) const noexcept {
     return Row{base + y * width * 2u};
   }
+#if OSTREL_HAVE_X86_SIMD
+  // The first bytes of 16 words (32 bytes from word x).
+  static constexpr bool kHasVector16 = true;
+  OSTREL_TARGET_SSSE3 static __m128i Load16(const Row& row, std::size_t x) noexcept {
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    const auto* words = reinterpret_cast<const __m128i*>(row.bytes + 2 * x);
+    return _mm_packus_epi16(_mm_and_si128(_mm_loadu_si128(words), low),
+                            _mm_and_si128(_mm_loadu_si128(words + 1), low));
+  }
+#endif
 };
 
 // ---------------------------------------------------------------------------
