@@ -316,7 +316,8 @@ TEST_P(YuvConverters, MatchesReferenceAtEveryTeamSize) {
   const YuvShape shape = ShapeOf(c.source);
   // 3001 pixels of 4:2:2 cross the vector body's run of 512 pairs.
   for (std::size_t count : {std::size_t{1}, std::size_t{3}, std::size_t{3001}}) {
-    const auto source = RandomBytes((count / shape.pixels + 1) * shape.bytes, 21);
+    // Exactly the whole elements: a read past them shows under the address sanitizer.
+    const auto source = RandomBytes(count / shape.pixels * shape.bytes, 21);
     // The destination's sentinel where nothing is written.
     std::vector<std::uint8_t> want(count * OutBytes(c.output), 0xA5);
     ReferenceYuv(c.source, c.output, source.data(), count, want.data());
