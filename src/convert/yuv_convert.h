@@ -24,7 +24,8 @@ struct PackedYuvSource {
   const YuvLookupTables* tables = &yuvLookupTables;
 
 #if defined(__x86_64__) || defined(__i386__)
-  // The AVX2 body decodes runs of elements with vector gathers.
+  // The AVX2 body decodes runs of elements in vectors, gathering the chroma
+  // entries from the tables.
   static constexpr bool kPlanarAvx2 = true;
   __attribute__((target("avx2"))) std::size_t DecodePlanarAvx2(const std::uint8_t* in,
                                                                std::size_t elements,
@@ -33,7 +34,7 @@ struct PackedYuvSource {
     if constexpr (kBytes == 4 && kU == 0 && kV == 2 && sizeof...(kY) == 2) {
       return DecodeYuv422PlanarAvx2(*tables, in, elements, r, g, b);
     } else {
-      return DecodeYuvPlanarGatherAvx2<kBytes, kU, kV, kY...>(*tables, in, elements, r, g, b);
+      return DecodeYuvElementsPlanarAvx2<kBytes, kU, kV, kY...>(*tables, in, elements, r, g, b);
     }
   }
 #endif

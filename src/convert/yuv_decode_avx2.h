@@ -111,7 +111,7 @@ __attribute__((target("avx2"))) inline __m256i ElementBytes(
 // Decodes the leading multiple of eight of the `elements` elements at `in`;
 // returns how many.
 template <std::size_t kBytes, std::size_t kU, std::size_t kV, std::size_t... kY>
-__attribute__((target("avx2"))) inline std::size_t DecodeYuvPlanarGatherAvx2(
+__attribute__((target("avx2"))) inline std::size_t DecodeYuvElementsPlanarAvx2(
     const YuvLookupTables& tables, const std::uint8_t* in, std::size_t elements, std::uint8_t* r,
     std::uint8_t* g, std::uint8_t* b) noexcept {
   using Eight = EightElements<kBytes>;
