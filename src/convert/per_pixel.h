@@ -44,8 +44,20 @@
 // PixelByPixel<MyOut> and provide `static void Put(std::uint8_t* pixel, const
 // Pixel&)` overloads for the pixel types they accept; an output without an
 // overload for a source's pixel type does not compile with that source.
-// Four-channel outputs leave their fourth byte alone unless the pixel carries
-// alpha (ColorAlphaPixel).
+// Four-channel outputs leave their fourth byte as the destination held it
+// unless the pixel carries alpha (ColorAlphaPixel). Outputs of 16-bit words
+// store each word little-endian byte by byte (or by memcpy), never through a
+// uint16_t pointer: callers may pass odd addresses.
+//
+// Vector bodies
+// -------------
+// Every body is built twice, for the baseline instruction set and for AVX2,
+// and the launcher picks one per call from what the processor has; both give
+// the same bytes (integer arithmetic, uncontracted IEEE doubles). Plain
+// Decode/Put code is usually vectorised by the compiler in the AVX2 build.
+// Where it is not, a source or output may add an AVX2 hook that handles a
+// leading part of a run (see HasRunAvx2, HasPlanarAvx2, HasStorePlanarAvx2
+// below); the scalar Decode/Put path always finishes the rest.
 #pragma once
 
 #include <omp.h>
@@ -122,8 +134,6 @@ constexpr IndexBlock StaticBlock(std::size_t count, std::size_t worker,
 
 namespace detail {
 
-// The parallel body's loop over one worker's block. Restrict-qualified so the
-// compiler may vectorise it: source and destination never overlap.
 // Sources may offer a vectorised decode of a run of elements into planar
 // R, G, B bytes for the AVX2 build of the body:
 //   std::size_t DecodePlanarAvx2(const std::uint8_t* in, std::size_t elements,
@@ -174,6 +184,8 @@ inline void StorePlanar(std::uint8_t* __restrict out, const std::uint8_t* __rest
   }
 }
 
+// The parallel body's loop over one worker's block. Restrict-qualified so the
+// compiler may vectorise it: source and destination never overlap.
 template <class Source, class Output, bool kAvx2>
 inline void ConvertSpan(std::uint8_t* __restrict out, const std::uint8_t* __restrict in,
                         std::size_t first, std::size_t last, const Source& decoder) noexcept {
@@ -235,7 +247,10 @@ __attribute__((noinline, target("avx2"))) void ConvertSpanAvx2(std::uint8_t* out
   ConvertSpan<Source, Output, true>(out, in, first, last, decoder);
 }
 
-inline bool HasAvx2() noexcept { return __builtin_cpu_supports("avx2"); }
+inline bool HasAvx2() noexcept {
+  __builtin_cpu_init();  // idempotent; makes the answer valid even during static initialisation
+  return __builtin_cpu_supports("avx2");
+}
 #endif
 
 template <class Source, class Output>

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "convert/per_pixel.h"
-#include "convert/yuv422_avx2.h"
+#include "convert/yuv_decode_avx2.h"
 #include "convert/yuv_tables.h"
 
 namespace ostrel::convert {
@@ -24,16 +24,17 @@ struct PackedYuvSource {
   const YuvLookupTables* tables = &yuvLookupTables;
 
 #if defined(__x86_64__) || defined(__i386__)
-  // Pairs (4:2:2) have a vectorised decode.
-  static constexpr bool kPlanarAvx2 = kBytes == 4 && sizeof...(kY) == 2;
+  // The AVX2 body decodes runs of elements in vectors, gathering the chroma
+  // entries from the tables.
+  static constexpr bool kPlanarAvx2 = true;
   __attribute__((target("avx2"))) std::size_t DecodePlanarAvx2(const std::uint8_t* in,
                                                                std::size_t elements,
                                                                std::uint8_t* r, std::uint8_t* g,
                                                                std::uint8_t* b) const noexcept {
-    if constexpr (kPlanarAvx2) {
+    if constexpr (kBytes == 4 && kU == 0 && kV == 2 && sizeof...(kY) == 2) {
       return DecodeYuv422PlanarAvx2(*tables, in, elements, r, g, b);
     } else {
-      return 0;
+      return DecodeYuvElementsPlanarAvx2<kBytes, kU, kV, kY...>(*tables, in, elements, r, g, b);
     }
   }
 #endif
