@@ -106,13 +106,12 @@ struct Means32 {
   HalfSum(m.horizontal, w, e);
   HalfSum(m.vertical, n, s);
   QuarterSum(m.cross, m.horizontal, w ^ e, m.vertical, n ^ s);
-  Bytes32 top, bottom;
-  HalfSum(top, nw, ne);
-  HalfSum(bottom, sw, se);
-  QuarterSum(m.diagonal, top, nw ^ ne, bottom, sw ^ se);
+  // The diagonal pairs: the rising one (sw, ne) also feeds green at green,
   // floor((sw + 2c + ne) / 4) = floor((floor((sw + ne) / 2) + c) / 2).
-  Bytes32 rising;
+  Bytes32 rising, falling;
   HalfSum(rising, sw, ne);
+  HalfSum(falling, nw, se);
+  QuarterSum(m.diagonal, rising, sw ^ ne, falling, nw ^ se);
   HalfSum(m.green, rising, m.centre);
 }
 
