@@ -416,6 +416,7 @@ TEST(Legacy2x2Test, DispatchersAnswerEveryKindAsTheTableSays) {
       {Family::kRaw16Mono16, "\x03" "W" "\x04" "W" "W" "W" "\x04" "\x04" "\x04" "N" "\x03" "\x03"},
       {Family::kRaw16Bgr48, "\x03" "W" "\x04" "W" "W" "W" "\x04" "\x04" "\x04" "N" "\x03" "\x03"},
   };
+  ScopedThreads one(1);
   const std::int32_t kinds[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -1};
   const float m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   const std::uint32_t w = 4, h = 2;
