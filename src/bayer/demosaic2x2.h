@@ -81,10 +81,18 @@
 //     such as a fourth channel, stay as the destination held them).
 //   CopyLastPixel: pixel width-2 is computed, then all of its bytes are
 //     copied into pixel width-1 (a fourth channel included).
+//   CopyThirdLastPixel: the pairs stop at pixel width-3, whose bytes are
+//     then copied into pixels width-2 and width-1 (width 2: pixel 0 is
+//     computed and copied into pixel 1).
+// An odd width (reachable only through the older family's exports) ends
+// with a last pair that starts on an odd pixel; its cell takes that pixel's
+// column phase, so every pixel keeps the colours of its own cell.
 //
 // Launcher: LaunchRowsCopyLast owns the single OpenMP region (static split
 // of rows 0 .. height-2) and the last-row copy on the calling thread;
 // other engines with the same row contract (one row per body call) reuse it.
+// With kTeam false it runs the rows in order on the calling thread instead
+// (same bytes, no region forked).
 #pragma once
 
 #include <cstddef>
@@ -452,6 +460,7 @@ struct Yuv422Out {
 
 struct LastPairFromCell {};
 struct CopyLastPixel {};
+struct CopyThirdLastPixel {};
 
 // ---------------------------------------------------------------------------
 // Launcher
@@ -460,19 +469,23 @@ struct CopyLastPixel {};
 // the static split, where rowCursor.current is the start of destination
 // row y and rowCursor.pixelIndex = y x width; then, on the calling thread,
 // copies row height-2 byte for byte into row height-1. height >= 2.
-template <class Body>
+template <bool kTeam = true, class Body>
 void LaunchRowsCopyLast(std::uint8_t* destination, std::size_t width, std::size_t height,
                         std::size_t bytesPerPixel, const Body& body) noexcept {
   const std::size_t rowBytes = width * bytesPerPixel;
   const DestinationCursor launch{destination, destination, destination + rowBytes * height, 0};
-  platform::ParallelFor(std::int64_t{0}, static_cast<std::int64_t>(height - 1),
-                        [&](std::int64_t row) {
-                          const auto y = static_cast<std::size_t>(row);
-                          DestinationCursor cursor = launch;
-                          cursor.current = launch.begin + y * rowBytes;
-                          cursor.pixelIndex = launch.pixelIndex + y * width;
-                          body(y, cursor);
-                        });
+  const auto runRow = [&](std::int64_t row) {
+    const auto y = static_cast<std::size_t>(row);
+    DestinationCursor cursor = launch;
+    cursor.current = launch.begin + y * rowBytes;
+    cursor.pixelIndex = launch.pixelIndex + y * width;
+    body(y, cursor);
+  };
+  if constexpr (kTeam) {
+    platform::ParallelFor(std::int64_t{0}, static_cast<std::int64_t>(height - 1), runRow);
+  } else {
+    for (std::int64_t row = 0; row < static_cast<std::int64_t>(height - 1); ++row) runRow(row);
+  }
   std::memcpy(destination + (height - 1) * rowBytes, destination + (height - 2) * rowBytes,
               rowBytes);
 }
@@ -493,30 +506,17 @@ inline Rgb Cell(const Row& redLine, const Row& blueLine, std::size_t x) noexcept
   return Rgb{r, (g1 + g2) >> 1, b};
 }
 
-// One output row from pixel firstPixel (even) on: pixel pairs (2k, 2k+1)
-// with column phases (kC0, 1-kC0), then the last pair by the edge policy.
+// The last pair of a row (pixels width-2 and width-1) by the edge policy.
 template <unsigned kC0, class Source, class Output, class Edge>
-inline void Row2x2(const typename Source::Row& redLine, const typename Source::Row& blueLine,
-                   const DestinationCursor& row, std::size_t width, const Output& out,
-                   std::size_t firstPixel = 0) noexcept {
+inline void FinishRow2x2(const typename Source::Row& redLine, const typename Source::Row& blueLine,
+                         const DestinationCursor& row, std::size_t width,
+                         const Output& out) noexcept {
   constexpr int kScale = Source::kScaleBits;
   constexpr std::size_t kBpp = Output::kBytesPerPixel;
   std::uint8_t* const dst = row.current;
-  const std::size_t last = width - 2;  // first pixel of the last pair
-  for (std::size_t x = firstPixel; x < last; x += 2) {
-    const Rgb first = Cell<kC0>(redLine, blueLine, x);
-    const Rgb second = Cell<1 - kC0>(redLine, blueLine, x + 1);
-    if constexpr (Output::kWritesPairs) {
-      DestinationCursor pair = row;
-      pair.current = dst + x * kBpp;
-      pair.pixelIndex = row.pixelIndex + x;
-      out.template WritePair<kScale>(pair, first, second);
-    } else {
-      out.template Write<kScale>(dst + x * kBpp, first);
-      out.template Write<kScale>(dst + (x + 1) * kBpp, second);
-    }
-  }
-  const Rgb edge = Cell<kC0>(redLine, blueLine, last);
+  const std::size_t last = width - 2;
+  const Rgb edge = (last & 1u) == 0 ? Cell<kC0>(redLine, blueLine, last)
+                                    : Cell<1 - kC0>(redLine, blueLine, last);
   if constexpr (Output::kWritesPairs) {
     static_assert(std::is_same_v<Edge, LastPairFromCell>,
                   "pair outputs finish the row from the last cell");
@@ -531,6 +531,47 @@ inline void Row2x2(const typename Source::Row& redLine, const typename Source::R
     static_assert(std::is_same_v<Edge, CopyLastPixel>, "unknown edge policy");
     out.template Write<kScale>(dst + last * kBpp, edge);
     std::memcpy(dst + (last + 1) * kBpp, dst + last * kBpp, kBpp);
+  }
+}
+
+// One output row from pixel firstPixel (even) on: pixel pairs (2k, 2k+1)
+// with column phases (kC0, 1-kC0), then the last pair by the edge policy.
+template <unsigned kC0, class Source, class Output, class Edge>
+inline void Row2x2(const typename Source::Row& redLine, const typename Source::Row& blueLine,
+                   const DestinationCursor& row, std::size_t width, const Output& out,
+                   std::size_t firstPixel = 0) noexcept {
+  constexpr int kScale = Source::kScaleBits;
+  constexpr std::size_t kBpp = Output::kBytesPerPixel;
+  std::uint8_t* const dst = row.current;
+  const std::size_t last = width - 2;  // first pixel of the last pair
+  if constexpr (std::is_same_v<Edge, CopyThirdLastPixel>) {
+    static_assert(!Output::kWritesPairs, "pair outputs finish the row from the last cell");
+    if (width < 3) {
+      out.template Write<kScale>(dst, Cell<kC0>(redLine, blueLine, 0));
+      std::memcpy(dst + kBpp, dst, kBpp);
+      return;
+    }
+  }
+  for (std::size_t x = firstPixel; x < last; x += 2) {
+    const Rgb first = Cell<kC0>(redLine, blueLine, x);
+    const Rgb second = Cell<1 - kC0>(redLine, blueLine, x + 1);
+    if constexpr (Output::kWritesPairs) {
+      DestinationCursor pair = row;
+      pair.current = dst + x * kBpp;
+      pair.pixelIndex = row.pixelIndex + x;
+      out.template WritePair<kScale>(pair, first, second);
+    } else {
+      out.template Write<kScale>(dst + x * kBpp, first);
+      out.template Write<kScale>(dst + (x + 1) * kBpp, second);
+    }
+  }
+  if constexpr (std::is_same_v<Edge, CopyThirdLastPixel>) {
+    std::uint8_t* const third = dst + (width - 3) * kBpp;
+    std::memcpy(third + kBpp, third, kBpp);
+    std::memcpy(third + 2 * kBpp, third, kBpp);
+    return;
+  } else {
+    FinishRow2x2<kC0, Source, Output, Edge>(redLine, blueLine, row, width, out);
   }
 }
 
@@ -587,7 +628,7 @@ OSTREL_TARGET_SSSE3 void Row2x2Vector16(const typename Source::Row& redLine,
 }  // namespace detail
 
 // The whole kernel: destination first, as every bare-buffer call.
-template <class Source, class Output, class Edge>
+template <class Source, class Output, class Edge, bool kTeam = true>
 void Demosaic2x2(std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
                  std::uint32_t height, std::uint32_t pattern, const Source& in = Source{},
                  const Output& out = Output{}) noexcept {
@@ -613,7 +654,7 @@ void Demosaic2x2(std::uint8_t* destination, const std::uint8_t* source, std::uin
     }
   }
 #endif
-  LaunchRowsCopyLast(destination, w, height, Output::kBytesPerPixel,
+  LaunchRowsCopyLast<kTeam>(destination, w, height, Output::kBytesPerPixel,
                      [&](std::size_t y, const DestinationCursor& row) {
                        const SourceRow top = in.RowAt(source, w, y);
                        const SourceRow bottom = in.RowAt(source, w, y + 1);

@@ -1,0 +1,318 @@
+// The record-applying 2x2 kernels: a Bayer image demosaiced by the 2x2
+// rule, every pixel corrected by a colour-correction record, and six kind
+// dispatchers that pick the kernel for a record.
+//
+// Families (source -> output):
+//   Raw8  -> Mono8   8-bit Bayer, Rec.601 luma of the corrected pixel
+//   Raw8  -> Bgr24   8-bit Bayer
+//   Raw12 -> Bgr24   12Packed, the top byte of each sample (the nibble byte
+//                    is never read); green the floor mean of the top bytes
+//   Raw12 -> Bgr48   12Packed, full 12-bit values in 16-bit words (not
+//                    scaled; a correction may move them past 4095)
+//   Raw16 -> Mono16  16-bit big-endian samples shifted right by k, one
+//                    Rec.601 luma word
+//   Raw16 -> Bgr48   the same samples, three words B, G, R
+// Each family has five kernels: _NoCorrection, _FloatMatrix (kind 1),
+// _IntMatrix (kind 2 for 8-bit outputs, 3 for 16-bit outputs), _Gamma
+// (kind 4), _GammaMatrix (kind 5). Corrections act on 8-bit channels for
+// the 8-bit outputs and on 16-bit channels for the word outputs, always
+// after the two greens are averaged.
+//
+// Every kernel is the 2x2 engine (demosaic2x2.h) with CorrectedOut as its
+// output policy: the cell's values are shifted to the family's precision,
+// corrected, then stored by the plain output traits. The uncorrected
+// 8-bit and 12Packed kernels are the plain engine kernels of the same
+// output (they give the same bytes).
+//
+// Edges: the 8-bit and 12Packed families copy pixel width-2 into width-1;
+// the 16-bit families copy pixel width-3 into width-2 and width-1. All
+// copy row height-2 into row height-1 after the rows are computed. The
+// 16-bit Mono16 kernels run their k = 0 forms on the calling thread alone;
+// every other kernel forks one OpenMP team.
+//
+// Callers guarantee: non-null buffers of the whole image, width and height
+// >= 2 (width even for 12Packed, >= 4 recommended for 16-bit), the kernel
+// pattern code, and, for a corrected kernel, a record of its kind (the
+// dispatchers ensure it). The record is only read; the uncorrected kernels
+// never read it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "bayer/color_correction.h"
+#include "bayer/demosaic2x2.h"
+
+namespace ostrel::bayer {
+
+// ---------------------------------------------------------------------------
+// Source and output policies of the record-applying kernels
+
+// 16-bit big-endian words at their full value (byte 0 is the high byte).
+struct Raw16BeSource {
+  static constexpr int kScaleBits = 16;
+  struct Row {
+    const std::uint8_t* bytes;
+    std::uint32_t operator[](std::size_t x) const noexcept {
+      return (static_cast<std::uint32_t>(bytes[2 * x]) << 8) | bytes[2 * x + 1];
+    }
+  };
+  Row RowAt(const std::uint8_t* base, std::size_t width, std::size_t y) const noexcept {
+    return Row{base + y * width * 2u};
+  }
+};
+
+// Precision steps: the cell's values (green already the floor mean at
+// source scale) shifted right by a fixed or a per-call amount. Shifting the
+// floor mean equals shifting the green sum once by one more bit.
+template <unsigned kShift>
+struct FixedShift {
+  Rgb operator()(Rgb v) const noexcept { return Rgb{v.r >> kShift, v.g >> kShift, v.b >> kShift}; }
+};
+using NoShift = FixedShift<0>;
+struct CallShift {
+  std::uint32_t bits;  // 0..16
+  Rgb operator()(Rgb v) const noexcept { return Rgb{v.r >> bits, v.g >> bits, v.b >> bits}; }
+};
+
+// Channel widths of the corrections.
+struct Channels8 {
+  static constexpr std::uint32_t kTop = 255;
+  using IntClamp = ClampWrap16To8;
+};
+struct Channels16 {
+  static constexpr std::uint32_t kTop = 65535;
+  using IntClamp = ClampTo16;
+};
+
+// Corrections of one pixel; each copies what it reads from the record once
+// per call, so the inner loop touches no record memory.
+struct NoCorrection {
+  explicit NoCorrection(const ColorCorrectionRecord*) noexcept {}
+  Rgb operator()(Rgb v) const noexcept { return v; }
+};
+
+inline Rgb ToRgb(CorrectedRgb c) noexcept { return Rgb{c.r, c.g, c.b}; }
+
+template <class Channels>
+struct IntMatrixCorrection {
+  std::int32_t q[9];
+  explicit IntMatrixCorrection(const ColorCorrectionRecord* record) noexcept {
+    std::copy(AsIntMatrix(*record).coefficients, AsIntMatrix(*record).coefficients + 9, q);
+  }
+  Rgb operator()(Rgb v) const noexcept {
+    return ToRgb(ApplyIntMatrix<typename Channels::IntClamp>(q, v.r, v.g, v.b));
+  }
+};
+
+template <class Channels>
+struct FloatMatrixCorrection {
+  float m[9];
+  explicit FloatMatrixCorrection(const ColorCorrectionRecord* record) noexcept {
+    std::copy(AsFloatCorrection(*record).matrix, AsFloatCorrection(*record).matrix + 9, m);
+  }
+  Rgb operator()(Rgb v) const noexcept {
+    return ToRgb(ApplyFloatMatrix<Channels::kTop>(m, v.r, v.g, v.b));
+  }
+};
+
+template <class Channels>
+struct GammaCorrection {
+  FloatCorrectionRecord record;
+  explicit GammaCorrection(const ColorCorrectionRecord* r) noexcept
+      : record(AsFloatCorrection(*r)) {}
+  Rgb operator()(Rgb v) const noexcept {
+    return ToRgb(ApplyGammaOnly<Channels::kTop>(record, v.r, v.g, v.b));
+  }
+};
+
+template <class Channels>
+struct GammaMatrixCorrection {
+  FloatCorrectionRecord record;
+  explicit GammaMatrixCorrection(const ColorCorrectionRecord* r) noexcept
+      : record(AsFloatCorrection(*r)) {}
+  Rgb operator()(Rgb v) const noexcept {
+    return ToRgb(ApplyGammaMatrix<Channels::kTop>(record, v.r, v.g, v.b));
+  }
+};
+
+// Output policy: precision step, then correction, then the plain output
+// traits Writer (which take the corrected values at the source's scale tag;
+// the word writers store them unchanged).
+template <class Shift, class Correction, class Writer>
+struct CorrectedOut {
+  static constexpr std::size_t kBytesPerPixel = Writer::kBytesPerPixel;
+  static constexpr bool kWritesPairs = false;
+  Shift shift;
+  Correction correct;
+  Writer writer;
+  template <int kScaleBits>
+  void Write(std::uint8_t* pixel, Rgb v) const noexcept {
+    writer.template Write<kScaleBits>(pixel, correct(shift(v)));
+  }
+};
+
+// One corrected kernel: the engine over Source with CorrectedOut.
+template <class Source, class Writer, class Correction, class Edge, bool kTeam = true,
+          class Shift = NoShift>
+void DemosaicCorrected(std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
+                       std::uint32_t height, std::uint32_t pattern,
+                       const ColorCorrectionRecord* record, Shift shift = Shift{}) noexcept {
+  using Out = CorrectedOut<Shift, Correction, Writer>;
+  Demosaic2x2<Source, Out, Edge, kTeam>(destination, source, width, height, pattern, Source{},
+                                        Out{shift, Correction(record), Writer{}});
+}
+
+// ---------------------------------------------------------------------------
+// Per-pixel helpers (values replaced in place), for kernels that correct
+// pixels outside the engine.
+
+void ApplyIntMatrix8(const ColorCorrectionRecord* record, std::uint8_t* r, std::uint8_t* g,
+                     std::uint8_t* b) noexcept;
+void ApplyGammaMatrix8(const ColorCorrectionRecord* record, std::uint8_t* r, std::uint8_t* g,
+                       std::uint8_t* b) noexcept;
+void ApplyIntMatrix16(const ColorCorrectionRecord* record, std::uint16_t* r, std::uint16_t* g,
+                      std::uint16_t* b) noexcept;
+void ApplyGamma16(const ColorCorrectionRecord* record, std::uint16_t* r, std::uint16_t* g,
+                  std::uint16_t* b) noexcept;
+void ApplyGammaMatrix16(const ColorCorrectionRecord* record, std::uint16_t* r, std::uint16_t* g,
+                        std::uint16_t* b) noexcept;
+
+// ---------------------------------------------------------------------------
+// Named kernels
+
+using LegacyDemosaic2x2Kernel = void (*)(std::uint8_t* destination, const std::uint8_t* source,
+                                         std::uint32_t width, std::uint32_t height,
+                                         std::uint32_t pattern,
+                                         const ColorCorrectionRecord* record) noexcept;
+// The 16-bit families also take the sample shift k (0..16; larger values
+// act as 16).
+using LegacyDemosaic2x2ShiftKernel = void (*)(std::uint8_t* destination,
+                                              const std::uint8_t* source, std::uint32_t width,
+                                              std::uint32_t height, std::uint32_t pattern,
+                                              std::uint32_t shift,
+                                              const ColorCorrectionRecord* record) noexcept;
+
+#define OSTREL_DECLARE_LEGACY_2X2(name)                                                      \
+  void name(std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,    \
+            std::uint32_t height, std::uint32_t pattern, const ColorCorrectionRecord* record) \
+      noexcept
+#define OSTREL_DECLARE_LEGACY_2X2_SHIFT(name)                                                \
+  void name(std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,    \
+            std::uint32_t height, std::uint32_t pattern, std::uint32_t shift,               \
+            const ColorCorrectionRecord* record) noexcept
+#define OSTREL_DECLARE_LEGACY_2X2_FAMILY(prefix)   \
+  OSTREL_DECLARE_LEGACY_2X2(prefix##_NoCorrection); \
+  OSTREL_DECLARE_LEGACY_2X2(prefix##_FloatMatrix);  \
+  OSTREL_DECLARE_LEGACY_2X2(prefix##_IntMatrix);    \
+  OSTREL_DECLARE_LEGACY_2X2(prefix##_Gamma);        \
+  OSTREL_DECLARE_LEGACY_2X2(prefix##_GammaMatrix)
+#define OSTREL_DECLARE_LEGACY_2X2_SHIFT_FAMILY(prefix)       \
+  OSTREL_DECLARE_LEGACY_2X2_SHIFT(prefix##_NoCorrection);     \
+  OSTREL_DECLARE_LEGACY_2X2_SHIFT(prefix##_FloatMatrix);      \
+  OSTREL_DECLARE_LEGACY_2X2_SHIFT(prefix##_IntMatrix);        \
+  OSTREL_DECLARE_LEGACY_2X2_SHIFT(prefix##_Gamma);            \
+  OSTREL_DECLARE_LEGACY_2X2_SHIFT(prefix##_GammaMatrix);      \
+  OSTREL_DECLARE_LEGACY_2X2(prefix##_S0_NoCorrection);        \
+  OSTREL_DECLARE_LEGACY_2X2(prefix##_S0_FloatMatrix);         \
+  OSTREL_DECLARE_LEGACY_2X2(prefix##_S0_IntMatrix);           \
+  OSTREL_DECLARE_LEGACY_2X2(prefix##_S0_Gamma);               \
+  OSTREL_DECLARE_LEGACY_2X2(prefix##_S0_GammaMatrix)
+
+OSTREL_DECLARE_LEGACY_2X2_FAMILY(Demosaic2x2Raw8ToMono8);
+OSTREL_DECLARE_LEGACY_2X2_FAMILY(Demosaic2x2Raw8ToBgr24);
+OSTREL_DECLARE_LEGACY_2X2_FAMILY(Demosaic2x2Raw12ToBgr24);
+OSTREL_DECLARE_LEGACY_2X2_FAMILY(Demosaic2x2Raw12ToBgr48);
+// The Rec.709 luma form of the kind-2 Mono8 kernel (no dispatcher reaches it).
+OSTREL_DECLARE_LEGACY_2X2(Demosaic2x2Raw8ToMono8Rec709_IntMatrix);
+
+// k = 0 runs the _S0_ form (no shift at all).
+OSTREL_DECLARE_LEGACY_2X2_SHIFT_FAMILY(Demosaic2x2Raw16ToMono16_Be);
+OSTREL_DECLARE_LEGACY_2X2_SHIFT_FAMILY(Demosaic2x2Raw16ToBgr48_Be);
+
+// The uncorrected 16-bit kernels without a record: the entries of the
+// plain bare-buffer exports.
+void Demosaic2x2Raw16ToMono16_Be_Direct(std::uint8_t* destination, const std::uint8_t* source,
+                                        std::uint32_t width, std::uint32_t height,
+                                        std::uint32_t pattern, std::uint32_t shift) noexcept;
+void Demosaic2x2Raw16ToBgr48_Be_Direct(std::uint8_t* destination, const std::uint8_t* source,
+                                       std::uint32_t width, std::uint32_t height,
+                                       std::uint32_t pattern, std::uint32_t shift) noexcept;
+
+#undef OSTREL_DECLARE_LEGACY_2X2_SHIFT_FAMILY
+#undef OSTREL_DECLARE_LEGACY_2X2_FAMILY
+#undef OSTREL_DECLARE_LEGACY_2X2_SHIFT
+#undef OSTREL_DECLARE_LEGACY_2X2
+
+// ---------------------------------------------------------------------------
+// Kind dispatchers: a null record runs _NoCorrection; otherwise the kind
+// picks the kernel. Results: 0 done (or, for the open kind the family
+// accepts, nothing written), kRecordKindUnknown, kRecordKindUnsuitable; a
+// refused record leaves the destination untouched.
+
+inline constexpr std::int32_t kRecordKindUnknown = -3;
+inline constexpr std::int32_t kRecordKindUnsuitable = -4;
+
+// One family's kernels by kind, and the kinds it takes besides 1, 4, 5:
+// its integer kind (2 for 8-bit outputs, 3 for word outputs) and the open
+// kind whose records it accepts without writing (8 for 8-bit sources, 9
+// for 12- and 16-bit sources).
+template <class Kernel>
+struct KindTable {
+  Kernel none;
+  Kernel floatMatrix;
+  Kernel intMatrix;
+  Kernel gamma;
+  Kernel gammaMatrix;
+  std::int32_t intKind;
+  std::int32_t openKind;
+};
+
+// run(kernel) calls the chosen kernel with the dispatcher's arguments.
+template <class Kernel, class Run>
+std::int32_t DispatchByKind(const KindTable<Kernel>& table, const ColorCorrectionRecord* record,
+                            const Run& run) noexcept {
+  if (record == nullptr) {
+    run(table.none);
+    return 0;
+  }
+  const std::int32_t kind = record->kind;
+  switch (kind) {
+    case 1: run(table.floatMatrix); return 0;
+    case 2:
+    case 3:
+      if (kind != table.intKind) return kRecordKindUnsuitable;
+      run(table.intMatrix);
+      return 0;
+    case 4: run(table.gamma); return 0;
+    case 5: run(table.gammaMatrix); return 0;
+    case 6:
+    case 7: return kRecordKindUnsuitable;  // known kinds no conversion applies
+    case 8:
+    case 9: return kind == table.openKind ? 0 : kRecordKindUnsuitable;
+    default: return kRecordKindUnknown;
+  }
+}
+
+std::int32_t DispatchDemosaic2x2Raw8ToMono8_ColorCorrection(
+    std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
+    std::uint32_t height, std::uint32_t pattern, const ColorCorrectionRecord* record) noexcept;
+std::int32_t DispatchDemosaic2x2Raw8ToBgr24_ColorCorrection(
+    std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
+    std::uint32_t height, std::uint32_t pattern, const ColorCorrectionRecord* record) noexcept;
+std::int32_t DispatchDemosaic2x2Raw12ToBgr24_ColorCorrection(
+    std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
+    std::uint32_t height, std::uint32_t pattern, const ColorCorrectionRecord* record) noexcept;
+std::int32_t DispatchDemosaic2x2Raw12ToBgr48_ColorCorrection(
+    std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
+    std::uint32_t height, std::uint32_t pattern, const ColorCorrectionRecord* record) noexcept;
+std::int32_t DispatchDemosaic2x2Raw16ToMono16_Be_ColorCorrection(
+    std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
+    std::uint32_t height, std::uint32_t pattern, std::uint32_t shift,
+    const ColorCorrectionRecord* record) noexcept;
+std::int32_t DispatchDemosaic2x2Raw16ToBgr48_Be_ColorCorrection(
+    std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
+    std::uint32_t height, std::uint32_t pattern, std::uint32_t shift,
+    const ColorCorrectionRecord* record) noexcept;
+
+}  // namespace ostrel::bayer
