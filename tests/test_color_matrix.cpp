@@ -164,7 +164,7 @@ TEST_F(ColorMatrixKernelTest, Raw16WhiteWithIdentityAndOverflow) {
   }
 }
 
-TEST_F(ColorMatrixKernelTest, Raw8ToRgb24AndRec709MatchReference) {
+TEST_F(ColorMatrixKernelTest, Raw8ToRgb24MatchesReference) {
   // Coefficients large enough that rows leave 0..255 on both sides.
   const float strong[9] = {2.5f, -1.0f, -0.5f, -1.2f, 2.8f, -0.4f, 0.3f, -1.5f, 2.6f};
   const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, strong);
@@ -178,10 +178,6 @@ TEST_F(ColorMatrixKernelTest, Raw8ToRgb24AndRec709MatchReference) {
                 p[0] = c.r;
                 p[1] = c.g;
                 p[2] = c.b;
-              }));
-    const auto y709 = RunBayer(ColorMatrixRaw8ToMono8Rec709, 1, m, m.bytes.data(), code, record);
-    EXPECT_EQ(y709, Expected(1, m, code, [&](std::uint8_t* p, Colour v) {
-                p[0] = Y709(Correct(record, v, ClampLow16));
               }));
   }
 }

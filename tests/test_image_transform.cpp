@@ -197,6 +197,12 @@ TEST_F(ImageTransformCases, StatusTable) {
       // Colour-matrix path.
       {"matrix after a mode entry", kBayerRG8, 6, 4, RGB24, {Mode(1), Matrix(kIdentity)}, 0},
       {"matrix bayer10 to bgr10", kBayerRG10, 6, 4, BGR10, {Matrix(kIdentity)}, 0},
+      {"matrix bayer8 to bgr24", kBayerRG8, 6, 4, BGR24, {Matrix(kIdentity)}, 0},
+      {"matrix bayer8 to mono8", kBayerRG8, 6, 4, MONO8, {Matrix(kIdentity)}, 0},
+      {"matrix bayer16 to bgr48", kBayerRG16, 6, 4, BGR48, {Matrix(kIdentity)}, 0},
+      {"matrix 12packed to bgr48", kBayerGR12Packed, 6, 4, BGR48, {Matrix(kIdentity)}, 0},
+      {"matrix bayer10 to bgr48", kBayerRG10, 6, 4, BGR48, {Matrix(kIdentity)}, 0},
+      {"matrix bayer 7 bits used to bgr48", {OSL_LAYOUT_BAYER, 16, 7, 0, 1, 0}, 6, 4, BGR48, {Matrix(kIdentity)}, -17},
       {"matrix bayer10 to bgr12", kBayerRG10, 6, 4, BGR12, {Matrix(kIdentity)}, -17},
       {"matrix bayer10 to rgb48", kBayerRG10, 6, 4, RGB48, {Matrix(kIdentity)}, -7},
       {"matrix bayer10 to mono16", kBayerRG10, 6, 4, MONO16, {Matrix(kIdentity)}, -17},
@@ -225,10 +231,6 @@ TEST_F(ImageTransformCases, StatusTable) {
       {"bayer8 mode 2", kBayerGR8, 6, 4, BGR24, {Mode(2)}, -17},
       {"bayer8 mode 3", kBayerGR8, 6, 4, BGR24, {Mode(3)}, -17},
       {"bayer8 mode 4", kBayerGR8, 6, 4, BGR24, {Mode(4)}, -17},
-      {"matrix bayer8 to bgr24", kBayerRG8, 6, 4, BGR24, {Matrix(kIdentity)}, -17},
-      {"matrix bayer8 to mono8", kBayerRG8, 6, 4, MONO8, {Matrix(kIdentity)}, -17},
-      {"matrix bayer16 to bgr48", kBayerRG16, 6, 4, BGR48, {Matrix(kIdentity)}, -17},
-      {"matrix 12packed to bgr48", kBayerGR12Packed, 6, 4, BGR48, {Matrix(kIdentity)}, -17},
   };
   for (const auto& c : cases) {
     const Outcome o = RunEntry(c.source, c.width, c.height, c.code, c.params);
@@ -393,10 +395,12 @@ TEST_F(ImageTransformCases, MonoDestinationByteOrder) {
 TEST_F(ImageTransformCases, IdentityMatrixGivesThePlainConversion) {
   const OslTransformParameter matrix = Matrix(kIdentity);
   for (const SourceInfo& s : {kBayerRG8, kBayerGB8, kBayerGR8}) {
-    const Outcome withMatrix = RunEntry(s, 8, 6, RGB24, {matrix}, 3);
-    const Outcome plain = RunEntry(s, 8, 6, RGB24, {}, 3);
-    EXPECT_EQ(withMatrix.status, 0);
-    EXPECT_EQ(withMatrix.bytes, plain.bytes) << s.pattern;
+    for (std::uint32_t code : {MONO8, BGR24, RGB24, MONO8_REC709}) {
+      const Outcome withMatrix = RunEntry(s, 40, 6, code, {matrix}, 3);
+      const Outcome plain = RunEntry(s, 40, 6, code, {}, 3);
+      EXPECT_EQ(withMatrix.status, 0);
+      EXPECT_EQ(withMatrix.bytes, plain.bytes) << s.pattern << " " << code;
+    }
   }
   for (const SourceInfo& s : {kRgb8, kBgra8}) {
     for (std::uint32_t code : {BGR24, BGRA32, RGB24, RGBA32}) {

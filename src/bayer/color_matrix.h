@@ -7,9 +7,11 @@
 // (never its kind), so a record built on a caller's stack serves as well as
 // a registered one. Sums are 32-bit, shifted right by 10 arithmetically.
 //
-// The Bayer kernels are the 2x2 engine (demosaic2x2.h) with a stateful
-// output, MatrixOut<Clamp, Inner>: it corrects the cell's colours and hands
-// the corrected values to an ordinary output traits type. The per-pixel
+// The Bayer kernels are the 2x2 engine (demosaic2x2.h) with the corrected
+// output of the record-applying kernels (demosaic2x2_legacy.h) and an
+// integer-matrix correction: the cell's colours are corrected and handed to
+// an ordinary output traits type. ColorMatrix2x2 adds a 16-pixel path for
+// 8-bit channels when the coefficients fit 16 bits. The per-pixel
 // kernels are the per-pixel frame (convert/per_pixel.h) with a stateful
 // source that corrects as it decodes. No kernel checks anything: callers
 // guarantee valid buffers, a pattern code of 0..3 (or 0xFFFFFFFF), and for
@@ -21,31 +23,19 @@
 
 #include "bayer/color_correction.h"
 #include "bayer/demosaic2x2.h"
+#include "bayer/demosaic2x2_legacy.h"
 
 namespace ostrel::bayer {
 
-// Output traits: corrects with Clamp, then writes through Inner at the
-// clamp's scale (8 for the 8-bit clamps, 16 for ClampTo16). Writes only
-// what Inner writes (a fourth channel is left alone).
-template <class Clamp, class Inner>
-struct MatrixOut {
-  static constexpr std::size_t kBytesPerPixel = Inner::kBytesPerPixel;
-  static constexpr bool kWritesPairs = false;
-  static constexpr int kCorrectedScale = std::is_same_v<Clamp, ClampTo16> ? 16 : 8;
-
-  explicit MatrixOut(const ColorCorrectionRecord& record) noexcept {
-    for (int i = 0; i < 9; ++i) q[i] = AsIntMatrix(record).coefficients[i];
-  }
-
-  template <int kScaleBits>
-  void Write(std::uint8_t* pixel, Rgb v) const noexcept {
-    const CorrectedRgb c = ApplyIntMatrix<Clamp>(q, v.r, v.g, v.b);
-    inner.template Write<kCorrectedScale>(pixel, Rgb{c.r, c.g, c.b});
-  }
-
-  std::int32_t q[9];
-  Inner inner{};
+// 8-bit channels clamped to 0..255 over the whole 32-bit range (the
+// 12Packed colour-matrix kernel); Channels8 keeps the low 16 bits first.
+struct Channels8Saturating {
+  static constexpr std::uint32_t kTop = 255;
+  using IntClamp = ClampTo8;
 };
+
+template <class Channels, class Writer>
+using MatrixOut = CorrectedOut<NoShift, IntMatrixCorrection<Channels>, Writer>;
 
 // True when every coefficient fits a signed 16-bit number. With 8-bit
 // channels the shifted sums then stay within +-24480, where the 8-bit
@@ -94,49 +84,49 @@ OSTREL_TARGET_SSSE3 inline void MatrixRows16(const std::int32_t (&rg)[3],
 }  // namespace detail
 #endif
 
-// MatrixOut with a 16-pixel path for 8-bit clamps and an inner output that
-// has one; only for records whose coefficients fit 16 bits.
-template <class Clamp, class Inner>
-struct MatrixOut16 : MatrixOut<Clamp, Inner> {
+// MatrixOut with a 16-pixel path for 8-bit channels and a writer that has
+// one; only for records whose coefficients fit 16 bits.
+template <class Channels, class Writer>
+struct MatrixOut16 : MatrixOut<Channels, Writer> {
   explicit MatrixOut16(const ColorCorrectionRecord& record) noexcept
-      : MatrixOut<Clamp, Inner>(record) {
+      : MatrixOut<Channels, Writer>{NoShift{}, IntMatrixCorrection<Channels>(&record), Writer{}} {
     for (int c = 0; c < 3; ++c) {
-      const std::int32_t* q = this->q + 3 * c;
+      const std::int32_t* q = this->correct.q + 3 * c;
       rg[c] = static_cast<std::int32_t>((static_cast<std::uint32_t>(q[1]) << 16) |
                                         (static_cast<std::uint32_t>(q[0]) & 0xFFFFu));
       bz[c] = static_cast<std::int32_t>(static_cast<std::uint32_t>(q[2]) & 0xFFFFu);
     }
   }
 #if OSTREL_HAVE_X86_SIMD
-  static constexpr bool kHasVector16 = detail::HasVector16<Inner>::value;
+  static constexpr bool kHasVector16 = detail::HasVector16<Writer>::value;
   OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
                                          __m128i r) const noexcept {
     __m128i corrected[3];
     detail::MatrixRows16(rg, bz, r, g, b, corrected);
-    this->inner.WriteVector16(pixel, corrected[2], corrected[1], corrected[0]);
+    this->writer.WriteVector16(pixel, corrected[2], corrected[1], corrected[0]);
   }
 #endif
   std::int32_t rg[3];
   std::int32_t bz[3];
 };
 
-// Runs the 2x2 engine with a matrix output built from the record.
-template <class Source, class Clamp, class Inner>
+// Runs the 2x2 engine with an integer-matrix output built from the record;
+// pixel width-1 copies pixel width-2.
+template <class Source, class Channels, class Writer>
 inline void ColorMatrix2x2(std::uint8_t* destination, const std::uint8_t* source,
                            std::uint32_t width, std::uint32_t height, std::uint32_t pattern,
                            const ColorCorrectionRecord* record) noexcept {
-  if constexpr (!std::is_same_v<Clamp, ClampTo16> && detail::HasVector16<Source>::value &&
-                detail::HasVector16<Inner>::value) {
+  if constexpr (Channels::kTop == 255 && detail::HasVector16<Source>::value &&
+                detail::HasVector16<Writer>::value) {
     if (CoefficientsFit16(*record)) {
-      const MatrixOut16<Clamp, Inner> out(*record);
-      Demosaic2x2<Source, MatrixOut16<Clamp, Inner>, CopyLastPixel>(
+      const MatrixOut16<Channels, Writer> out(*record);
+      Demosaic2x2<Source, MatrixOut16<Channels, Writer>, CopyLastPixel>(
           destination, source, width, height, pattern, Source{}, out);
       return;
     }
   }
-  const MatrixOut<Clamp, Inner> out(*record);
-  Demosaic2x2<Source, MatrixOut<Clamp, Inner>, CopyLastPixel>(destination, source, width, height,
-                                                             pattern, Source{}, out);
+  DemosaicCorrected<Source, Writer, IntMatrixCorrection<Channels>, CopyLastPixel>(
+      destination, source, width, height, pattern, record);
 }
 
 // Bayer kernels: (destination, source, width, height, kernel pattern code,
@@ -162,9 +152,6 @@ using ColorMatrixPixelKernel = void (*)(std::uint8_t* destination, const std::ui
 
 // 8-bit Bayer. The 8-bit clamp keeps the low 16 bits of the shifted sum.
 OSTREL_DECLARE_COLOR_MATRIX_BAYER(ColorMatrixRaw8ToRgb24);
-// Rec.709 luma byte, (54 R' + 184 G' + 18 B' + 128) >> 8, of the corrected
-// pixel.
-OSTREL_DECLARE_COLOR_MATRIX_BAYER(ColorMatrixRaw8ToMono8Rec709);
 // 12Packed, top byte of each sample; clamp to 0..255 over the whole range.
 OSTREL_DECLARE_COLOR_MATRIX_BAYER(ColorMatrixRaw12ToBgr24);
 
@@ -215,10 +202,10 @@ OSTREL_DECLARE_COLOR_MATRIX_PIXEL(ColorMatrixBgra8ToRgba32);
 }  // namespace ostrel::bayer
 
 // Defines a named Bayer kernel as one instantiation (for the .cpp files).
-#define OSTREL_DEFINE_COLOR_MATRIX_BAYER(name, Source, Clamp, Inner)                       \
+#define OSTREL_DEFINE_COLOR_MATRIX_BAYER(name, Source, Channels, Writer)                   \
   void name(std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,  \
             std::uint32_t height, std::uint32_t pattern,                                 \
             const ::ostrel::bayer::ColorCorrectionRecord* record) noexcept {             \
-    ::ostrel::bayer::ColorMatrix2x2<Source, Clamp, Inner>(destination, source, width,    \
+    ::ostrel::bayer::ColorMatrix2x2<Source, Channels, Writer>(destination, source, width, \
                                                           height, pattern, record);      \
   }

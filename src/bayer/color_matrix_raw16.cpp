@@ -6,7 +6,7 @@
 namespace ostrel::bayer {
 
 #define OSTREL_RAW16_MATRIX(name, Inner) \
-  OSTREL_DEFINE_COLOR_MATRIX_BAYER(name, Raw16LeSource, ClampTo16, Inner)
+  OSTREL_DEFINE_COLOR_MATRIX_BAYER(name, Raw16LeSource, Channels16, Inner)
 
 OSTREL_RAW16_MATRIX(ColorMatrixRaw16ToMono8_Le, Mono8Out<Rec601>)
 OSTREL_RAW16_MATRIX(ColorMatrixRaw16ToMono8Rec709_Le, Mono8Out<Rec709>)

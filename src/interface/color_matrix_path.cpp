@@ -6,6 +6,7 @@
 
 #include "bayer/color_correction.h"
 #include "bayer/color_matrix.h"
+#include "bayer/demosaic2x2_legacy.h"
 #include "interface/transform_common.h"
 #include "model/output_format_select.h"
 
@@ -17,18 +18,14 @@ using bayer::ColorMatrixBayerKernel;
 using bayer::ColorMatrixPixelKernel;
 using bayer::IntMatrixRecord;
 
-// Not yet built: the combinations that reuse the record-applying 2x2
-// kernels of the bare-buffer family refuse as unsupported meanwhile.
-constexpr ColorMatrixBayerKernel kPendingBayer = nullptr;
-
-// 8-bit Bayer.
+// 8-bit Bayer: the kind-2 record-applying kernels of the bare-buffer
+// family, and the colour-matrix kernel for RGB24.
 constexpr auto kRaw8 = MakeSupportMatrix<ColorMatrixBayerKernel, MONO8_REC709 + 1>({
-    {MONO8, kPendingBayer},
-    {BGR24, kPendingBayer},
+    {MONO8, &bayer::Demosaic2x2Raw8ToMono8_IntMatrix},
+    {BGR24, &bayer::Demosaic2x2Raw8ToBgr24_IntMatrix},
     {RGB24, &bayer::ColorMatrixRaw8ToRgb24},
-    {MONO8_REC709, &bayer::ColorMatrixRaw8ToMono8Rec709},
+    {MONO8_REC709, &bayer::Demosaic2x2Raw8ToMono8Rec709_IntMatrix},
 });
-constexpr bool kRaw8Listed[MONO8_REC709 + 1] = {true, true, false, true, false, true};
 
 // 16-bit Bayer: kernel and the bits used it needs (0: any).
 struct Raw16Row {
@@ -84,7 +81,6 @@ constexpr std::uint64_t kLargestBytesPerPixel = 8;
 OslErrorCode RunBayer(ColorMatrixBayerKernel kernel, const OslImage& source,
                       const OslImage& destination, std::uint32_t pattern,
                       const IntMatrixRecord& record) noexcept {
-  if (kernel == nullptr) return OSL_ERR_NOT_IMPLEMENTED;
   kernel(static_cast<std::uint8_t*>(destination.data),
          static_cast<const std::uint8_t*>(source.data), source.imageInfo.width,
          source.imageInfo.height, pattern, &record.header);
@@ -121,15 +117,20 @@ OslErrorCode TransformWithColorMatrix(const OslImage& source, const OslImage& de
   switch (layout) {
     case OSL_LAYOUT_BAYER:
       if (info.bitsPerPixel == 8) {
-        if (code > MONO8_REC709 || !kRaw8Listed[code]) return OSL_ERR_BAD_PARAMETER;
-        return RunBayer(kRaw8.Find(code), source, destination, pattern, record);
+        const ColorMatrixBayerKernel kernel = kRaw8.Find(code);
+        if (kernel == nullptr) return OSL_ERR_BAD_PARAMETER;
+        return RunBayer(kernel, source, destination, pattern, record);
       }
       if (info.bitsPerPixel == 16) {
         if (code == BGR48) {
           // Big-endian words shifted right by 16 - bits used; only shifts
           // 0..8 are defined for that kernel.
           if (info.bitsUsed < 8 || info.bitsUsed > 16) return OSL_ERR_NOT_IMPLEMENTED;
-          return RunBayer(kPendingBayer, source, destination, pattern, record);
+          bayer::Demosaic2x2Raw16ToBgr48_Be_IntMatrix(
+              static_cast<std::uint8_t*>(destination.data),
+              static_cast<const std::uint8_t*>(source.data), width, height, pattern,
+              16u - info.bitsUsed, &record.header);
+          return OSL_ERR_SUCCESS;
         }
         const Raw16Row& row = kRaw16.rows[code];
         if (!row.listed) return OSL_ERR_BAD_PARAMETER;
@@ -141,7 +142,10 @@ OslErrorCode TransformWithColorMatrix(const OslImage& source, const OslImage& de
       if (code == BGR24) {
         return RunBayer(&bayer::ColorMatrixRaw12ToBgr24, source, destination, pattern, record);
       }
-      if (code == BGR48) return RunBayer(kPendingBayer, source, destination, pattern, record);
+      if (code == BGR48) {
+        return RunBayer(&bayer::Demosaic2x2Raw12ToBgr48_IntMatrix, source, destination, pattern,
+                        record);
+      }
       return OSL_ERR_BAD_PARAMETER;
     default: {  // RGB family
       const std::uint32_t bits = layout <= OSL_LAYOUT_BGR ? 24u : 32u;
