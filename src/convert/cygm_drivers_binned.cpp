@@ -1,0 +1,23 @@
+// Binned CYGM drivers: one instantiation per output.
+#include "convert/cygm_driver_impl.h"
+
+namespace ostrel::convert {
+
+#define OSTREL_CYGM_INSTANTIATE(Out) \
+  template void CygmBinnedDriver<Out>(std::uint8_t*, const std::uint8_t*, std::uint32_t, std::uint32_t) \
+      noexcept;
+OSTREL_CYGM_INSTANTIATE(CygmMono8Out)
+OSTREL_CYGM_INSTANTIATE(CygmMono8Rec709Out)
+OSTREL_CYGM_INSTANTIATE(CygmBgr24Out)
+OSTREL_CYGM_INSTANTIATE(CygmRgb24Out)
+OSTREL_CYGM_INSTANTIATE(CygmBgra32Out)
+OSTREL_CYGM_INSTANTIATE(CygmRgba32Out)
+OSTREL_CYGM_INSTANTIATE(CygmYuv422Out)
+#undef OSTREL_CYGM_INSTANTIATE
+
+void CygmBinnedToBgr24_Direct(std::uint8_t* destination, const std::uint8_t* source,
+                              std::uint32_t width, std::uint32_t height) noexcept {
+  CygmBinnedDriver<CygmDirectBgr24Out>(destination, source, width, height);
+}
+
+}  // namespace ostrel::convert

@@ -1,0 +1,141 @@
+// Pixel writers of the complementary-colour (cyan, yellow, green, magenta)
+// mosaic reconstruction.
+//
+// A row kernel estimates a luma Y and two colour differences per output pixel
+// (c1 red-weighted, c2 blue-weighted). A writer turns that triple into R, G, B
+// with Q10 fixed-point coefficients, clamps each channel to 0..255 and stores
+// the pixel. There are two coefficient sets (binned and interpolating) and one
+// output traits type per 8-bit output format; a writer is the instantiation of
+// one set with one output, so the row kernels never branch on the format.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "bayer/destination_cursor.h"
+#include "bayer/yuv422_pixel.h"
+
+namespace ostrel::convert {
+
+// (Y, c1, c2) of one output pixel.
+struct CygmTriple {
+  std::int32_t y;
+  std::int32_t c1;
+  std::int32_t c2;
+};
+
+struct CygmRgb {
+  std::uint8_t r;
+  std::uint8_t g;
+  std::uint8_t b;
+};
+
+// R' = Yq + a c1 + b c2, G' = Yq - c c1 - d c2, B' = Yq + f c2 - e c1 (Q10).
+// The binned set serves the binned reconstruction only.
+struct CygmBinnedCoefficients {
+  static constexpr std::int32_t a = 4811, b = 2113, c = 2206, d = 2161, e = 1261, f = 5586;
+};
+// The 2x2 and 3x3 reconstructions share the interpolating set.
+struct CygmInterpolatingCoefficients {
+  static constexpr std::int32_t a = 2165, b = 344, c = 917, d = 1078, e = 959, f = 4645;
+};
+
+// Q10 value to an 8-bit channel: negative gives 0, 255 x 1024 and above give
+// 255, anything else its floor. Written as min/max so it vectorises.
+constexpr std::uint8_t CygmClampQ10(std::int32_t value) noexcept {
+  return static_cast<std::uint8_t>(std::min(std::max(value, 0), 255 * 1024) >> 10);
+}
+
+template <class Coefficients>
+constexpr CygmRgb CygmToRgb(std::int32_t y, std::int32_t c1, std::int32_t c2) noexcept {
+  using K = Coefficients;
+  const std::int32_t yq = y * 1024;
+  return CygmRgb{CygmClampQ10(yq + K::a * c1 + K::b * c2),
+                 CygmClampQ10(yq - K::c * c1 - K::d * c2),
+                 CygmClampQ10(yq + K::f * c2 - K::e * c1)};
+}
+
+// Output traits. kBytesPerPixel is the cursor step per pixel (YUV 4:2:2 steps
+// by pixel pairs instead); Store writes one pixel at cursor->current.
+template <bool Rec709>
+struct CygmMonoOut {
+  static constexpr std::size_t kBytesPerPixel = 1;
+  static constexpr bool kYuv422 = false;
+  static void Store(const DestinationCursor* cursor, CygmRgb p) noexcept {
+    const std::int32_t r = p.r, g = p.g, b = p.b;
+    if constexpr (Rec709) {
+      cursor->current[0] = static_cast<std::uint8_t>((54 * r + 184 * g + 18 * b + 128) >> 8);
+    } else {
+      cursor->current[0] = static_cast<std::uint8_t>((77 * r + 150 * g + 29 * b) >> 8);
+    }
+  }
+};
+
+// Three colour bytes in R, G, B order or reversed; a fourth byte, if the
+// format has one, is never touched.
+template <std::size_t BytesPerPixel, bool RedFirst>
+struct CygmColourOut {
+  static constexpr std::size_t kBytesPerPixel = BytesPerPixel;
+  static constexpr bool kYuv422 = false;
+  static void Store(const DestinationCursor* cursor, CygmRgb p) noexcept {
+    std::uint8_t* pixel = cursor->current;
+    pixel[0] = RedFirst ? p.r : p.b;
+    pixel[1] = p.g;
+    pixel[2] = RedFirst ? p.b : p.r;
+  }
+};
+
+struct CygmYuv422Out {
+  static constexpr std::size_t kBytesPerPixel = 2;  // row length 2w bytes
+  static constexpr bool kYuv422 = true;
+  static void Store(const DestinationCursor* cursor, CygmRgb p) noexcept {
+    PutYuv422Pixel(cursor, p.r, p.g, p.b);
+  }
+};
+
+using CygmMono8Out = CygmMonoOut<false>;
+using CygmMono8Rec709Out = CygmMonoOut<true>;
+using CygmBgr24Out = CygmColourOut<3, false>;
+using CygmRgb24Out = CygmColourOut<3, true>;
+using CygmBgra32Out = CygmColourOut<4, false>;
+using CygmRgba32Out = CygmColourOut<4, true>;
+
+template <class Coefficients, class Out>
+inline void PutCygmPixel(const DestinationCursor* cursor, std::int32_t y, std::int32_t c1,
+                         std::int32_t c2) noexcept {
+  Out::Store(cursor, CygmToRgb<Coefficients>(y, c1, c2));
+}
+
+// BGR24 at a plain byte pointer, for the bare-buffer CYGM-to-BGR conversions.
+template <class Coefficients>
+inline void PutCygmPixelDirect(std::uint8_t* pixel, std::int32_t y, std::int32_t c1,
+                               std::int32_t c2) noexcept {
+  const CygmRgb p = CygmToRgb<Coefficients>(y, c1, c2);
+  pixel[0] = p.b;
+  pixel[1] = p.g;
+  pixel[2] = p.r;
+}
+
+using CygmBinned = CygmBinnedCoefficients;
+using CygmInterp = CygmInterpolatingCoefficients;
+
+inline constexpr auto PutCygmBinnedMono8Pixel = &PutCygmPixel<CygmBinned, CygmMono8Out>;
+inline constexpr auto PutCygmBinnedMono8Rec709Pixel = &PutCygmPixel<CygmBinned, CygmMono8Rec709Out>;
+inline constexpr auto PutCygmBinnedBgr24Pixel = &PutCygmPixel<CygmBinned, CygmBgr24Out>;
+inline constexpr auto PutCygmBinnedRgb24Pixel = &PutCygmPixel<CygmBinned, CygmRgb24Out>;
+inline constexpr auto PutCygmBinnedBgra32Pixel = &PutCygmPixel<CygmBinned, CygmBgra32Out>;
+inline constexpr auto PutCygmBinnedRgba32Pixel = &PutCygmPixel<CygmBinned, CygmRgba32Out>;
+inline constexpr auto PutCygmBinnedYuv422Pixel = &PutCygmPixel<CygmBinned, CygmYuv422Out>;
+inline constexpr auto PutCygmBinnedBgr24Pixel_Direct = &PutCygmPixelDirect<CygmBinned>;
+
+inline constexpr auto PutCygmMono8Pixel = &PutCygmPixel<CygmInterp, CygmMono8Out>;
+inline constexpr auto PutCygmMono8Rec709Pixel = &PutCygmPixel<CygmInterp, CygmMono8Rec709Out>;
+inline constexpr auto PutCygmBgr24Pixel = &PutCygmPixel<CygmInterp, CygmBgr24Out>;
+inline constexpr auto PutCygmRgb24Pixel = &PutCygmPixel<CygmInterp, CygmRgb24Out>;
+inline constexpr auto PutCygmBgra32Pixel = &PutCygmPixel<CygmInterp, CygmBgra32Out>;
+inline constexpr auto PutCygmRgba32Pixel = &PutCygmPixel<CygmInterp, CygmRgba32Out>;
+inline constexpr auto PutCygmYuv422Pixel = &PutCygmPixel<CygmInterp, CygmYuv422Out>;
+inline constexpr auto PutCygmBgr24Pixel_Direct = &PutCygmPixelDirect<CygmInterp>;
+
+}  // namespace ostrel::convert

@@ -1,0 +1,400 @@
+// Row kernels of the complementary-colour (CYGM) mosaic reconstruction.
+//
+// A row kernel writes one complete output row. For every output column it
+// forms (Y, c1, c2) from a small window of mosaic samples and hands the triple
+// to one pixel writer. Three reconstructions exist:
+//   binned - two rows of one field of a binned frame, half differences;
+//   2x2    - two rows of the interleaved image, quarter differences;
+//   3x3    - three rows of the interleaved image, binomial weights.
+// A reconstruction is a traits type (window shape, weights, the sign of every
+// window sample by row phase and column parity); the window sum, the row walk
+// and the named kernels are templates over it, the row phase and the
+// destination, so the sign pattern of every column parity is fixed code.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "bayer/destination_cursor.h"
+#include "convert/cygm_pixel.h"
+
+namespace ostrel::convert {
+
+// ---------------------------------------------------------------------------
+// The interleaved mosaic: rows 0 and 2 (mod 4) cyan/yellow, row 1 green/
+// magenta, row 3 magenta/green (even column first). Yellow and magenta carry
+// red, cyan and magenta carry blue.
+enum class CygmColour { kCyan, kYellow, kGreen, kMagenta };
+
+constexpr CygmColour CygmColourAt(unsigned rowMod4, unsigned columnParity) noexcept {
+  switch (rowMod4 & 3u) {
+    case 1:
+      return columnParity ? CygmColour::kMagenta : CygmColour::kGreen;
+    case 3:
+      return columnParity ? CygmColour::kGreen : CygmColour::kMagenta;
+    default:
+      return columnParity ? CygmColour::kYellow : CygmColour::kCyan;
+  }
+}
+
+constexpr int CygmRedSign(CygmColour c) noexcept {
+  return (c == CygmColour::kYellow || c == CygmColour::kMagenta) ? 1 : -1;
+}
+constexpr int CygmBlueSign(CygmColour c) noexcept {
+  return (c == CygmColour::kCyan || c == CygmColour::kMagenta) ? 1 : -1;
+}
+
+// ---------------------------------------------------------------------------
+// Reconstructions. kRowOffsets are the image rows read, relative to the
+// output row (the binned kernels read a field row and the next row of the
+// same field, which is two image rows further down). A window of kColumns
+// columns starts at the output column minus kCentre.
+
+struct CygmBinnedReconstruction {
+  using Coefficients = CygmBinnedCoefficients;
+  static constexpr std::size_t kRows = 2;
+  static constexpr std::size_t kColumns = 2;
+  static constexpr std::size_t kCentre = 0;
+  static constexpr std::array<int, kRows> kRowOffsets = {0, 2};
+  static constexpr unsigned kPhases = 2;
+  static constexpr int kLumaShift = 2;
+  static constexpr std::int32_t kDivisor = 2;
+  static constexpr bool kUsesRowTable = false;
+
+  static constexpr int Weight(std::size_t, std::size_t) noexcept { return 1; }
+  // Phase 0 reads a blue-difference row above a red-difference row, phase 1
+  // a red-difference row above a blue-difference row. On a red-difference
+  // row the odd column minus the even one gives c1; on a blue-difference row
+  // the even column minus the odd one gives c2.
+  static constexpr bool IsRedDifferenceRow(unsigned phase, std::size_t row) noexcept {
+    return (row == 1) == (phase == 0);
+  }
+  static constexpr int RedSign(unsigned phase, std::size_t row, unsigned parity) noexcept {
+    return IsRedDifferenceRow(phase, row) ? (parity ? 1 : -1) : 0;
+  }
+  static constexpr int BlueSign(unsigned phase, std::size_t row, unsigned parity) noexcept {
+    return IsRedDifferenceRow(phase, row) ? 0 : (parity ? -1 : 1);
+  }
+  // Output rows 0 and 3 (mod 4) start on a blue-difference field row.
+  static constexpr unsigned PhaseOfRow(std::size_t r) noexcept {
+    return static_cast<unsigned>((r + 1) >> 1) & 1u;
+  }
+};
+
+// Shared by the reconstructions on the interleaved image: the phase is the
+// output row mod 4 and every sample's signs follow its colour.
+template <std::size_t Rows>
+struct CygmInterleavedSigns {
+  static constexpr int RowOffset(std::size_t row) noexcept {
+    return static_cast<int>(row) - (Rows == 3 ? 1 : 0);
+  }
+  static constexpr CygmColour ColourOf(unsigned phase, std::size_t row, unsigned parity) noexcept {
+    return CygmColourAt(static_cast<unsigned>(static_cast<int>(phase) + 4 + RowOffset(row)),
+                        parity);
+  }
+  static constexpr int RedSign(unsigned phase, std::size_t row, unsigned parity) noexcept {
+    return CygmRedSign(ColourOf(phase, row, parity));
+  }
+  static constexpr int BlueSign(unsigned phase, std::size_t row, unsigned parity) noexcept {
+    return CygmBlueSign(ColourOf(phase, row, parity));
+  }
+  static constexpr unsigned PhaseOfRow(std::size_t r) noexcept {
+    return static_cast<unsigned>(r & 3u);
+  }
+};
+
+struct Cygm2x2Reconstruction : CygmInterleavedSigns<2> {
+  using Coefficients = CygmInterpolatingCoefficients;
+  static constexpr std::size_t kRows = 2;
+  static constexpr std::size_t kColumns = 2;
+  static constexpr std::size_t kCentre = 0;
+  static constexpr std::array<int, kRows> kRowOffsets = {0, 1};
+  static constexpr unsigned kPhases = 4;
+  static constexpr int kLumaShift = 2;
+  static constexpr std::int32_t kDivisor = 4;
+  static constexpr bool kUsesRowTable = false;
+  static constexpr int Weight(std::size_t, std::size_t) noexcept { return 1; }
+};
+
+struct Cygm3x3Reconstruction : CygmInterleavedSigns<3> {
+  using Coefficients = CygmInterpolatingCoefficients;
+  static constexpr std::size_t kRows = 3;
+  static constexpr std::size_t kColumns = 3;
+  static constexpr std::size_t kCentre = 1;
+  static constexpr std::array<int, kRows> kRowOffsets = {-1, 0, 1};
+  static constexpr unsigned kPhases = 4;
+  static constexpr int kLumaShift = 4;
+  static constexpr std::int32_t kDivisor = 16;
+  static constexpr bool kUsesRowTable = true;
+  // Binomial 1 2 1 / 2 4 2 / 1 2 1.
+  static constexpr int Weight(std::size_t row, std::size_t column) noexcept {
+    return (row == 1 ? 2 : 1) * (column == 1 ? 2 : 1);
+  }
+};
+
+template <class Recon>
+using CygmRows = std::array<const std::uint8_t*, Recon::kRows>;
+
+// (Y, c1, c2) of the window whose first column is x0 and has parity Parity.
+// Differences divide with truncation toward zero; Y is a floor shift of a
+// non-negative sum.
+template <class Recon, unsigned Phase, unsigned Parity>
+inline CygmTriple CygmWindow(const CygmRows<Recon>& rows, std::size_t x0) noexcept {
+  std::int32_t total = 0, red = 0, blue = 0;
+#pragma GCC unroll 4
+  for (std::size_t i = 0; i < Recon::kRows; ++i) {
+#pragma GCC unroll 4
+    for (std::size_t j = 0; j < Recon::kColumns; ++j) {
+      const std::int32_t v = rows[i][x0 + j];
+      const unsigned parity = (Parity + static_cast<unsigned>(j)) & 1u;
+      const std::int32_t weighted = Recon::Weight(i, j) * v;
+      total += weighted;
+      red += Recon::RedSign(Phase, i, parity) * weighted;
+      blue += Recon::BlueSign(Phase, i, parity) * weighted;
+    }
+  }
+  return CygmTriple{total >> Recon::kLumaShift, red / Recon::kDivisor, blue / Recon::kDivisor};
+}
+
+// ---------------------------------------------------------------------------
+// Destinations a row walk writes to. Each knows its row start (for the 3x3
+// edge copies) and how far one pixel moves it.
+
+// A DestinationCursor and one output traits type of cygm_pixel.h.
+template <class Coefficients, class Out>
+struct CygmCursorDest {
+  DestinationCursor cursor;
+  std::uint8_t* rowStart;
+
+  void Put(const CygmTriple& t) noexcept {
+    PutCygmPixel<Coefficients, Out>(&cursor, t.y, t.c1, t.c2);
+  }
+  void Advance() noexcept {
+    if constexpr (Out::kYuv422) {
+      if (cursor.pixelIndex & 1u) cursor.current += 4;
+    } else {
+      cursor.current += Out::kBytesPerPixel;
+    }
+    ++cursor.pixelIndex;
+  }
+  // Whole pixels, the fourth byte of four-byte formats included.
+  void CopyPixel(std::size_t from, std::size_t to) noexcept {
+    static_assert(!Out::kYuv422, "YUV 4:2:2 pixels are halves of a group");
+    std::memcpy(rowStart + to * Out::kBytesPerPixel, rowStart + from * Out::kBytesPerPixel,
+                Out::kBytesPerPixel);
+  }
+};
+
+// BGR24 at a plain byte pointer (the bare-buffer conversions).
+struct CygmDirectBgr24Out {
+  static constexpr std::size_t kBytesPerPixel = 3;
+  static constexpr bool kYuv422 = false;
+};
+// Grey in BGR24 layout: the window's luma in all three bytes.
+struct CygmGreyBgr24Out {
+  static constexpr std::size_t kBytesPerPixel = 3;
+  static constexpr bool kYuv422 = false;
+};
+
+template <class Coefficients, class Out>
+struct CygmPointerDest {
+  std::uint8_t* pixel;
+  std::uint8_t* rowStart;
+
+  void Put(const CygmTriple& t) noexcept {
+    if constexpr (std::is_same_v<Out, CygmGreyBgr24Out>) {
+      const auto v = static_cast<std::uint8_t>(t.y);
+      pixel[0] = v;
+      pixel[1] = v;
+      pixel[2] = v;
+    } else {
+      PutCygmPixelDirect<Coefficients>(pixel, t.y, t.c1, t.c2);
+    }
+  }
+  void Advance() noexcept { pixel += 3; }
+  void CopyPixel(std::size_t from, std::size_t to) noexcept {
+    std::memcpy(rowStart + to * 3, rowStart + from * 3, 3);
+  }
+};
+
+template <class Coefficients, class Out>
+struct CygmDestOf {
+  using type = CygmCursorDest<Coefficients, Out>;
+  static type AtRow(std::uint8_t* rowStart, std::size_t pixelIndex, std::uint8_t* begin,
+                    std::uint8_t* end) noexcept {
+    return type{DestinationCursor{rowStart, begin, end, pixelIndex}, rowStart};
+  }
+};
+template <class Coefficients, class Out>
+struct CygmPointerDestOf {
+  using type = CygmPointerDest<Coefficients, Out>;
+  static type AtRow(std::uint8_t* rowStart, std::size_t, std::uint8_t*, std::uint8_t*) noexcept {
+    return type{rowStart, rowStart};
+  }
+};
+template <class Coefficients>
+struct CygmDestOf<Coefficients, CygmDirectBgr24Out>
+    : CygmPointerDestOf<Coefficients, CygmDirectBgr24Out> {};
+template <class Coefficients>
+struct CygmDestOf<Coefficients, CygmGreyBgr24Out>
+    : CygmPointerDestOf<Coefficients, CygmGreyBgr24Out> {};
+
+// ---------------------------------------------------------------------------
+// Row walks. Widths below 2 write nothing.
+//
+// Binned and 2x2: columns 0 .. w-2 from the window at x, x+1; column w-1
+// repeats column w-2 (written again, the destination not advanced, so a
+// YUV 4:2:2 row ends with the odd half of its last group).
+//
+// 3x3: columns 1 .. w-2 from the window x-1 .. x+1, then column 0 copies
+// column 1 and column w-1 copies column w-2. A row two pixels wide has no
+// inner column: each column then takes the window mirrored about itself,
+// which keeps every sample's colour where the mosaic has it.
+template <class Recon, unsigned Phase, class Dest>
+inline void WalkCygmRow(Dest& dest, const CygmRows<Recon>& rows, std::size_t w) noexcept {
+  if (w < 2) return;
+  if constexpr (Recon::kCentre == 0) {
+    std::size_t x = 0;
+    for (; x + 3 <= w; x += 2) {
+      dest.Put(CygmWindow<Recon, Phase, 0>(rows, x));
+      dest.Advance();
+      dest.Put(CygmWindow<Recon, Phase, 1>(rows, x + 1));
+      dest.Advance();
+    }
+    CygmTriple last;
+    if (x + 2 <= w) {
+      last = CygmWindow<Recon, Phase, 0>(rows, x);
+      dest.Put(last);
+      dest.Advance();
+    } else {
+      last = CygmWindow<Recon, Phase, 1>(rows, x - 1);
+    }
+    dest.Put(last);
+  } else {
+    if (w == 2) {
+      std::array<std::array<std::uint8_t, 3>, Recon::kRows> left{}, right{};
+      CygmRows<Recon> leftRows{}, rightRows{};
+      for (std::size_t i = 0; i < Recon::kRows; ++i) {
+        left[i] = {rows[i][1], rows[i][0], rows[i][1]};   // columns -1, 0, 1
+        right[i] = {rows[i][0], rows[i][1], rows[i][0]};  // columns 0, 1, 2
+        leftRows[i] = left[i].data();
+        rightRows[i] = right[i].data();
+      }
+      dest.Put(CygmWindow<Recon, Phase, 1>(leftRows, 0));
+      dest.Advance();
+      dest.Put(CygmWindow<Recon, Phase, 0>(rightRows, 0));
+      return;
+    }
+    dest.Advance();
+    std::size_t x = 1;
+    for (; x + 3 <= w; x += 2) {
+      dest.Put(CygmWindow<Recon, Phase, 0>(rows, x - 1));
+      dest.Advance();
+      dest.Put(CygmWindow<Recon, Phase, 1>(rows, x));
+      dest.Advance();
+    }
+    if (x + 2 <= w) {
+      dest.Put(CygmWindow<Recon, Phase, 0>(rows, x - 1));
+      dest.Advance();
+    }
+    dest.CopyPixel(1, 0);
+    dest.CopyPixel(w - 2, w - 1);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The row kernels by family, with the argument lists of their callers.
+
+template <class Recon, class Out, unsigned Phase>
+inline void CygmCursorRow(DestinationCursor* cursor, const CygmRows<Recon>& rows,
+                          std::uint32_t w) noexcept {
+  CygmCursorDest<typename Recon::Coefficients, Out> dest{*cursor, cursor->current};
+  WalkCygmRow<Recon, Phase>(dest, rows, w);
+  *cursor = dest.cursor;
+}
+
+template <class Recon, unsigned Phase>
+inline void CygmPointerRow(std::uint8_t* pixel, const CygmRows<Recon>& rows,
+                           std::uint32_t w) noexcept {
+  CygmPointerDest<typename Recon::Coefficients, CygmDirectBgr24Out> dest{pixel, pixel};
+  WalkCygmRow<Recon, Phase>(dest, rows, w);
+}
+
+// Binned: the field row and the next w bytes (the next row of the field).
+template <class Out, unsigned Phase>
+void CygmBinnedRow(DestinationCursor* cursor, const std::uint8_t* fieldRow,
+                   std::uint32_t w) noexcept {
+  CygmCursorRow<CygmBinnedReconstruction, Out, Phase>(cursor, {fieldRow, fieldRow + w}, w);
+}
+template <unsigned Phase>
+void CygmBinnedRowDirect(std::uint8_t* pixel, const std::uint8_t* fieldRow,
+                         std::uint32_t w) noexcept {
+  CygmPointerRow<CygmBinnedReconstruction, Phase>(pixel, {fieldRow, fieldRow + w}, w);
+}
+
+template <class Out, unsigned Phase>
+void Cygm2x2Row(DestinationCursor* cursor, const std::uint8_t* upper, const std::uint8_t* lower,
+                std::uint32_t w) noexcept {
+  CygmCursorRow<Cygm2x2Reconstruction, Out, Phase>(cursor, {upper, lower}, w);
+}
+template <unsigned Phase>
+void Cygm2x2RowDirect(std::uint8_t* pixel, const std::uint8_t* upper, const std::uint8_t* lower,
+                      std::uint32_t w) noexcept {
+  CygmPointerRow<Cygm2x2Reconstruction, Phase>(pixel, {upper, lower}, w);
+}
+
+template <class Out, unsigned Phase>
+void Cygm3x3Row(DestinationCursor* cursor, const std::uint8_t* above, const std::uint8_t* middle,
+                const std::uint8_t* below, std::uint32_t w) noexcept {
+  static_assert(!Out::kYuv422, "the 3x3 reconstruction has no YUV 4:2:2 output");
+  CygmCursorRow<Cygm3x3Reconstruction, Out, Phase>(cursor, {above, middle, below}, w);
+}
+template <unsigned Phase>
+void Cygm3x3RowDirect(std::uint8_t* pixel, const std::uint8_t* above, const std::uint8_t* middle,
+                      const std::uint8_t* below, std::uint32_t w) noexcept {
+  CygmPointerRow<Cygm3x3Reconstruction, Phase>(pixel, {above, middle, below}, w);
+}
+
+// Named kernels: one per reconstruction, output and phase.
+#define OSTREL_CYGM_BINNED_KERNELS(Name, Out)                                   \
+  inline constexpr auto CygmBinnedTo##Name##_Phase0 = &CygmBinnedRow<Out, 0>; \
+  inline constexpr auto CygmBinnedTo##Name##_Phase1 = &CygmBinnedRow<Out, 1>;
+#define OSTREL_CYGM_FOUR_PHASE_KERNELS(Family, Name, Out)                             \
+  inline constexpr auto Cygm##Family##To##Name##_Phase0 = &Cygm##Family##Row<Out, 0>; \
+  inline constexpr auto Cygm##Family##To##Name##_Phase1 = &Cygm##Family##Row<Out, 1>; \
+  inline constexpr auto Cygm##Family##To##Name##_Phase2 = &Cygm##Family##Row<Out, 2>; \
+  inline constexpr auto Cygm##Family##To##Name##_Phase3 = &Cygm##Family##Row<Out, 3>;
+#define OSTREL_CYGM_EIGHT_BIT_KERNELS(Family)                \
+  Family(Mono8, CygmMono8Out) Family(Mono8Rec709, CygmMono8Rec709Out) \
+  Family(Bgr24, CygmBgr24Out) Family(Rgb24, CygmRgb24Out)             \
+  Family(Bgra32, CygmBgra32Out) Family(Rgba32, CygmRgba32Out)
+#define OSTREL_CYGM_2X2(Name, Out) OSTREL_CYGM_FOUR_PHASE_KERNELS(2x2, Name, Out)
+#define OSTREL_CYGM_3X3(Name, Out) OSTREL_CYGM_FOUR_PHASE_KERNELS(3x3, Name, Out)
+
+OSTREL_CYGM_EIGHT_BIT_KERNELS(OSTREL_CYGM_BINNED_KERNELS)
+OSTREL_CYGM_BINNED_KERNELS(Yuv422, CygmYuv422Out)
+OSTREL_CYGM_EIGHT_BIT_KERNELS(OSTREL_CYGM_2X2)
+OSTREL_CYGM_2X2(Yuv422, CygmYuv422Out)
+OSTREL_CYGM_EIGHT_BIT_KERNELS(OSTREL_CYGM_3X3)
+
+inline constexpr auto CygmBinnedToBgr24_Direct_Phase0 = &CygmBinnedRowDirect<0>;
+inline constexpr auto CygmBinnedToBgr24_Direct_Phase1 = &CygmBinnedRowDirect<1>;
+inline constexpr auto Cygm2x2ToBgr24_Direct_Phase0 = &Cygm2x2RowDirect<0>;
+inline constexpr auto Cygm2x2ToBgr24_Direct_Phase1 = &Cygm2x2RowDirect<1>;
+inline constexpr auto Cygm2x2ToBgr24_Direct_Phase2 = &Cygm2x2RowDirect<2>;
+inline constexpr auto Cygm2x2ToBgr24_Direct_Phase3 = &Cygm2x2RowDirect<3>;
+inline constexpr auto Cygm3x3ToBgr24_Direct_Phase0 = &Cygm3x3RowDirect<0>;
+inline constexpr auto Cygm3x3ToBgr24_Direct_Phase1 = &Cygm3x3RowDirect<1>;
+inline constexpr auto Cygm3x3ToBgr24_Direct_Phase2 = &Cygm3x3RowDirect<2>;
+inline constexpr auto Cygm3x3ToBgr24_Direct_Phase3 = &Cygm3x3RowDirect<3>;
+
+#undef OSTREL_CYGM_3X3
+#undef OSTREL_CYGM_2X2
+#undef OSTREL_CYGM_EIGHT_BIT_KERNELS
+#undef OSTREL_CYGM_FOUR_PHASE_KERNELS
+#undef OSTREL_CYGM_BINNED_KERNELS
+
+}  // namespace ostrel::convert
