@@ -33,7 +33,10 @@ std::set<std::string> ReadDynamicSymbols() {
     const char type = space + 1 < text.size() ? text[space + 1] : '?';
     // Version-node markers are absolute symbols, not code or data.
     if (type == 'A') continue;
-    names.insert(text.substr(0, space));
+    // Drop the symbol-version suffix ("@@OSTREL_1").
+    std::string name = text.substr(0, space);
+    name = name.substr(0, name.find('@'));
+    names.insert(name);
   }
   pclose(pipe);
   return names;
