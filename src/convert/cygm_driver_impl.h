@@ -96,23 +96,17 @@ bool RunCygmDriver(std::uint8_t* destination, const std::uint8_t* source, std::u
 
   if constexpr (Recon::kUsesRowTable) {
     // The field interleave is resolved once, into a table of row addresses.
+    // Filling it takes a few pointer stores per row, far less than a team
+    // barrier, so the calling thread fills it before the one parallel loop.
     const std::uint8_t** table = RowTable::Allocate(h);
     if (table == nullptr) return false;
-    const std::int64_t fieldRows = static_cast<std::int64_t>(h / 2);
-#pragma omp parallel
-    {
-#pragma omp for schedule(static)
-      for (std::int64_t i = 0; i < fieldRows; ++i) {
-        const std::size_t row = static_cast<std::size_t>(i);
-        table[2 * row] = source + secondField + row * w;
-        table[2 * row + 1] = source + row * w;
-      }
-      // (the loop's implicit barrier: every entry is set before any row runs)
-#pragma omp for schedule(static)
-      for (std::int64_t m = 0; m < blocks; ++m) {
-        blockRows(m, [table](std::size_t r) { return table[r]; });
-      }
+    for (std::size_t i = 0; i < h / 2; ++i) {
+      table[2 * i] = source + secondField + i * w;
+      table[2 * i + 1] = source + i * w;
     }
+    platform::ParallelFor(std::int64_t{0}, blocks, [&](std::int64_t m) {
+      blockRows(m, [table](std::size_t r) { return table[r]; });
+    });
     RowTable::Release(table);
   } else {
     platform::ParallelFor(std::int64_t{0}, blocks, [&](std::int64_t m) {

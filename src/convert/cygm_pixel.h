@@ -57,18 +57,22 @@ constexpr CygmRgb CygmToRgb(std::int32_t y, std::int32_t c1, std::int32_t c2) no
 }
 
 // Output traits. kBytesPerPixel is the cursor step per pixel (YUV 4:2:2 steps
-// by pixel pairs instead); Store writes one pixel at cursor->current.
+// by pixel pairs instead); Store writes one pixel at cursor->current, StoreAt
+// (all but YUV 4:2:2, whose pixels are halves of a group) at a byte pointer.
 template <bool Rec709>
 struct CygmMonoOut {
   static constexpr std::size_t kBytesPerPixel = 1;
   static constexpr bool kYuv422 = false;
-  static void Store(const DestinationCursor* cursor, CygmRgb p) noexcept {
+  static void StoreAt(std::uint8_t* pixel, CygmRgb p) noexcept {
     const std::int32_t r = p.r, g = p.g, b = p.b;
     if constexpr (Rec709) {
-      cursor->current[0] = static_cast<std::uint8_t>((54 * r + 184 * g + 18 * b + 128) >> 8);
+      pixel[0] = static_cast<std::uint8_t>((54 * r + 184 * g + 18 * b + 128) >> 8);
     } else {
-      cursor->current[0] = static_cast<std::uint8_t>((77 * r + 150 * g + 29 * b) >> 8);
+      pixel[0] = static_cast<std::uint8_t>((77 * r + 150 * g + 29 * b) >> 8);
     }
+  }
+  static void Store(const DestinationCursor* cursor, CygmRgb p) noexcept {
+    StoreAt(cursor->current, p);
   }
 };
 
@@ -78,11 +82,13 @@ template <std::size_t BytesPerPixel, bool RedFirst>
 struct CygmColourOut {
   static constexpr std::size_t kBytesPerPixel = BytesPerPixel;
   static constexpr bool kYuv422 = false;
-  static void Store(const DestinationCursor* cursor, CygmRgb p) noexcept {
-    std::uint8_t* pixel = cursor->current;
+  static void StoreAt(std::uint8_t* pixel, CygmRgb p) noexcept {
     pixel[0] = RedFirst ? p.r : p.b;
     pixel[1] = p.g;
     pixel[2] = RedFirst ? p.b : p.r;
+  }
+  static void Store(const DestinationCursor* cursor, CygmRgb p) noexcept {
+    StoreAt(cursor->current, p);
   }
 };
 

@@ -140,20 +140,21 @@ using CygmRows = std::array<const std::uint8_t*, Recon::kRows>;
 
 // (Y, c1, c2) of the window whose first column is x0 and has parity Parity.
 // Differences divide with truncation toward zero; Y is a floor shift of a
-// non-negative sum.
-template <class Recon, unsigned Phase, unsigned Parity>
+// non-negative sum. Every sum of a window lies within +-16 x 255, so the
+// row passes may accumulate in 16 bits (Acc), which doubles the lanes.
+template <class Recon, unsigned Phase, unsigned Parity, class Acc = std::int32_t>
 inline CygmTriple CygmWindow(const CygmRows<Recon>& rows, std::size_t x0) noexcept {
-  std::int32_t total = 0, red = 0, blue = 0;
+  Acc total = 0, red = 0, blue = 0;
 #pragma GCC unroll 4
   for (std::size_t i = 0; i < Recon::kRows; ++i) {
 #pragma GCC unroll 4
     for (std::size_t j = 0; j < Recon::kColumns; ++j) {
-      const std::int32_t v = rows[i][x0 + j];
+      const Acc v = rows[i][x0 + j];
       const unsigned parity = (Parity + static_cast<unsigned>(j)) & 1u;
-      const std::int32_t weighted = Recon::Weight(i, j) * v;
-      total += weighted;
-      red += Recon::RedSign(Phase, i, parity) * weighted;
-      blue += Recon::BlueSign(Phase, i, parity) * weighted;
+      const Acc weighted = static_cast<Acc>(Recon::Weight(i, j) * v);
+      total = static_cast<Acc>(total + weighted);
+      red = static_cast<Acc>(red + Recon::RedSign(Phase, i, parity) * weighted);
+      blue = static_cast<Acc>(blue + Recon::BlueSign(Phase, i, parity) * weighted);
     }
   }
   return CygmTriple{total >> Recon::kLumaShift, red / Recon::kDivisor, blue / Recon::kDivisor};
@@ -163,6 +164,28 @@ inline CygmTriple CygmWindow(const CygmRows<Recon>& rows, std::size_t x0) noexce
 // Destinations a row walk writes to. Each knows its row start (for the 3x3
 // edge copies) and how far one pixel moves it.
 
+// R, G, B of n triples, handed to store(k, rgb) in order. The channels go
+// through small planar buffers first: the colour arithmetic then vectorises
+// whatever the pixel layout, and the store pass only interleaves bytes.
+template <class Coefficients, class Store>
+inline void CygmRunToRgb(const std::int16_t* y, const std::int16_t* c1, const std::int16_t* c2,
+                         std::size_t n, const Store& store) noexcept {
+  constexpr std::size_t kChunk = 256;
+  std::uint8_t r[kChunk], g[kChunk], b[kChunk];
+  for (std::size_t start = 0; start < n; start += kChunk) {
+    const std::size_t m = n - start < kChunk ? n - start : kChunk;
+#pragma omp simd
+    for (std::size_t k = 0; k < m; ++k) {
+      const CygmRgb p = CygmToRgb<Coefficients>(y[start + k], c1[start + k], c2[start + k]);
+      r[k] = p.r;
+      g[k] = p.g;
+      b[k] = p.b;
+    }
+#pragma omp simd
+    for (std::size_t k = 0; k < m; ++k) store(start + k, CygmRgb{r[k], g[k], b[k]});
+  }
+}
+
 // A DestinationCursor and one output traits type of cygm_pixel.h.
 template <class Coefficients, class Out>
 struct CygmCursorDest {
@@ -171,6 +194,23 @@ struct CygmCursorDest {
 
   void Put(const CygmTriple& t) noexcept {
     PutCygmPixel<Coefficients, Out>(&cursor, t.y, t.c1, t.c2);
+  }
+  // n pixels from the current position on, then past them.
+  void PutRun(const std::int16_t* y, const std::int16_t* c1, const std::int16_t* c2,
+              std::size_t n) noexcept {
+    if constexpr (Out::kYuv422) {
+      for (std::size_t k = 0; k < n; ++k) {
+        Put(CygmTriple{y[k], c1[k], c2[k]});
+        Advance();
+      }
+    } else {
+      std::uint8_t* out = cursor.current;
+      CygmRunToRgb<Coefficients>(y, c1, c2, n, [out](std::size_t k, CygmRgb p) {
+        Out::StoreAt(out + k * Out::kBytesPerPixel, p);
+      });
+      cursor.current = out + n * Out::kBytesPerPixel;
+      cursor.pixelIndex += n;
+    }
   }
   void Advance() noexcept {
     if constexpr (Out::kYuv422) {
@@ -214,6 +254,25 @@ struct CygmPointerDest {
       PutCygmPixelDirect<Coefficients>(pixel, t.y, t.c1, t.c2);
     }
   }
+  void PutRun(const std::int16_t* y, const std::int16_t* c1, const std::int16_t* c2,
+              std::size_t n) noexcept {
+    std::uint8_t* out = pixel;
+    if constexpr (std::is_same_v<Out, CygmGreyBgr24Out>) {
+      for (std::size_t k = 0; k < n; ++k) {
+        const auto v = static_cast<std::uint8_t>(y[k]);
+        out[3 * k] = v;
+        out[3 * k + 1] = v;
+        out[3 * k + 2] = v;
+      }
+    } else {
+      CygmRunToRgb<Coefficients>(y, c1, c2, n, [out](std::size_t k, CygmRgb p) {
+        out[3 * k] = p.b;
+        out[3 * k + 1] = p.g;
+        out[3 * k + 2] = p.r;
+      });
+    }
+    pixel = out + 3 * n;
+  }
   void Advance() noexcept { pixel += 3; }
   void CopyPixel(std::size_t from, std::size_t to) noexcept {
     std::memcpy(rowStart + to * 3, rowStart + from * 3, 3);
@@ -253,26 +312,62 @@ struct CygmDestOf<Coefficients, CygmGreyBgr24Out>
 // column 1 and column w-1 copies column w-2. A row two pixels wide has no
 // inner column: each column then takes the window mirrored about itself,
 // which keeps every sample's colour where the mosaic has it.
+
+// In every reconstruction each window row alternates its colours, so both
+// difference signs of every sample flip with the column parity: the window
+// starting at an odd column gives the even-column sums negated (and the
+// truncating division commutes with negation).
+template <class Recon>
+constexpr bool CygmSignsAlternate() noexcept {
+  for (unsigned phase = 0; phase < Recon::kPhases; ++phase) {
+    for (std::size_t i = 0; i < Recon::kRows; ++i) {
+      if (Recon::RedSign(phase, i, 1) != -Recon::RedSign(phase, i, 0)) return false;
+      if (Recon::BlueSign(phase, i, 1) != -Recon::BlueSign(phase, i, 0)) return false;
+    }
+  }
+  return true;
+}
+
+// Pixels for the windows starting at columns 0 .. count-1, written from the
+// destination's current position on. Runs in two passes per chunk of
+// columns: the even-parity sums into local arrays (a plain loop over
+// contiguous samples that the compiler vectorises, the odd columns taking
+// the negated differences), then the run of pixels.
+template <class Recon, unsigned Phase, class Dest>
+inline void PutCygmWindows(Dest& dest, const CygmRows<Recon>& rows, std::size_t count) noexcept {
+  static_assert(CygmSignsAlternate<Recon>());
+  constexpr std::size_t kChunk = 256;  // even, so every chunk starts on an even column
+  // Y is 0..255 and the differences -127..127 in every reconstruction, so
+  // 16-bit lanes hold them and the colour products widen from 16 bits.
+  std::int16_t y[kChunk], c1[kChunk], c2[kChunk];
+  for (std::size_t start = 0; start < count; start += kChunk) {
+    const std::size_t n = count - start < kChunk ? count - start : kChunk;
+    // 32-bit index: the parity sign then vectorises on every x86-64.
+#pragma omp simd
+    for (std::int32_t k = 0; k < static_cast<std::int32_t>(n); ++k) {
+      const CygmTriple t =
+          CygmWindow<Recon, Phase, 0, std::int16_t>(rows, start + static_cast<std::size_t>(k));
+      const std::int32_t sign = (k & 1) ? -1 : 1;
+      y[k] = static_cast<std::int16_t>(t.y);
+      c1[k] = static_cast<std::int16_t>(sign * t.c1);
+      c2[k] = static_cast<std::int16_t>(sign * t.c2);
+    }
+    dest.PutRun(y, c1, c2, n);
+  }
+}
+
+// The triple of the window starting at column x0, either parity.
+template <class Recon, unsigned Phase>
+inline CygmTriple CygmWindowAt(const CygmRows<Recon>& rows, std::size_t x0) noexcept {
+  return (x0 & 1u) ? CygmWindow<Recon, Phase, 1>(rows, x0) : CygmWindow<Recon, Phase, 0>(rows, x0);
+}
+
 template <class Recon, unsigned Phase, class Dest>
 inline void WalkCygmRow(Dest& dest, const CygmRows<Recon>& rows, std::size_t w) noexcept {
   if (w < 2) return;
   if constexpr (Recon::kCentre == 0) {
-    std::size_t x = 0;
-    for (; x + 3 <= w; x += 2) {
-      dest.Put(CygmWindow<Recon, Phase, 0>(rows, x));
-      dest.Advance();
-      dest.Put(CygmWindow<Recon, Phase, 1>(rows, x + 1));
-      dest.Advance();
-    }
-    CygmTriple last;
-    if (x + 2 <= w) {
-      last = CygmWindow<Recon, Phase, 0>(rows, x);
-      dest.Put(last);
-      dest.Advance();
-    } else {
-      last = CygmWindow<Recon, Phase, 1>(rows, x - 1);
-    }
-    dest.Put(last);
+    PutCygmWindows<Recon, Phase>(dest, rows, w - 1);
+    dest.Put(CygmWindowAt<Recon, Phase>(rows, w - 2));
   } else {
     if (w == 2) {
       std::array<std::array<std::uint8_t, 3>, Recon::kRows> left{}, right{};
@@ -289,17 +384,7 @@ inline void WalkCygmRow(Dest& dest, const CygmRows<Recon>& rows, std::size_t w) 
       return;
     }
     dest.Advance();
-    std::size_t x = 1;
-    for (; x + 3 <= w; x += 2) {
-      dest.Put(CygmWindow<Recon, Phase, 0>(rows, x - 1));
-      dest.Advance();
-      dest.Put(CygmWindow<Recon, Phase, 1>(rows, x));
-      dest.Advance();
-    }
-    if (x + 2 <= w) {
-      dest.Put(CygmWindow<Recon, Phase, 0>(rows, x - 1));
-      dest.Advance();
-    }
+    PutCygmWindows<Recon, Phase>(dest, rows, w - 2);
     dest.CopyPixel(1, 0);
     dest.CopyPixel(w - 2, w - 1);
   }
