@@ -108,6 +108,13 @@ struct RecordingDest {
   std::size_t position = 0;
   void Put(const CygmTriple& t) { columns.at(position) = t; }
   void Advance() { ++position; }
+  void PutRun(const std::int16_t* y, const std::int16_t* c1, const std::int16_t* c2,
+              std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) {
+      Put(CygmTriple{y[k], c1[k], c2[k]});
+      Advance();
+    }
+  }
   void CopyPixel(std::size_t from, std::size_t to) { columns.at(to) = columns.at(from); }
 };
 

@@ -4,16 +4,10 @@
 
 namespace ostrel::convert {
 
-#define OSTREL_CYGM_INSTANTIATE(Out) \
-  template void Cygm2x2Driver<Out>(std::uint8_t*, const std::uint8_t*, std::uint32_t, std::uint32_t) \
-      noexcept;
-OSTREL_CYGM_INSTANTIATE(CygmMono8Out)
-OSTREL_CYGM_INSTANTIATE(CygmMono8Rec709Out)
-OSTREL_CYGM_INSTANTIATE(CygmBgr24Out)
-OSTREL_CYGM_INSTANTIATE(CygmRgb24Out)
-OSTREL_CYGM_INSTANTIATE(CygmBgra32Out)
-OSTREL_CYGM_INSTANTIATE(CygmRgba32Out)
-OSTREL_CYGM_INSTANTIATE(CygmYuv422Out)
+#define OSTREL_CYGM_INSTANTIATE(Name, Out) \
+  template void Cygm2x2Driver<Out>(std::uint8_t*, const std::uint8_t*, std::uint32_t, std::uint32_t) noexcept;
+OSTREL_CYGM_EIGHT_BIT_OUTPUTS(OSTREL_CYGM_INSTANTIATE)
+OSTREL_CYGM_INSTANTIATE(Yuv422, CygmYuv422Out)
 #undef OSTREL_CYGM_INSTANTIATE
 
 void Cygm2x2ToBgr24_Direct(std::uint8_t* destination, const std::uint8_t* source,

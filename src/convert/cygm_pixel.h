@@ -126,22 +126,21 @@ inline void PutCygmPixelDirect(std::uint8_t* pixel, std::int32_t y, std::int32_t
 using CygmBinned = CygmBinnedCoefficients;
 using CygmInterp = CygmInterpolatingCoefficients;
 
-inline constexpr auto PutCygmBinnedMono8Pixel = &PutCygmPixel<CygmBinned, CygmMono8Out>;
-inline constexpr auto PutCygmBinnedMono8Rec709Pixel = &PutCygmPixel<CygmBinned, CygmMono8Rec709Out>;
-inline constexpr auto PutCygmBinnedBgr24Pixel = &PutCygmPixel<CygmBinned, CygmBgr24Out>;
-inline constexpr auto PutCygmBinnedRgb24Pixel = &PutCygmPixel<CygmBinned, CygmRgb24Out>;
-inline constexpr auto PutCygmBinnedBgra32Pixel = &PutCygmPixel<CygmBinned, CygmBgra32Out>;
-inline constexpr auto PutCygmBinnedRgba32Pixel = &PutCygmPixel<CygmBinned, CygmRgba32Out>;
-inline constexpr auto PutCygmBinnedYuv422Pixel = &PutCygmPixel<CygmBinned, CygmYuv422Out>;
-inline constexpr auto PutCygmBinnedBgr24Pixel_Direct = &PutCygmPixelDirect<CygmBinned>;
+// The 8-bit outputs that every reconstruction serves (YUV 4:2:2 is served by
+// the binned and 2x2 ones only), as (name, traits) pairs for X-macros.
+#define OSTREL_CYGM_EIGHT_BIT_OUTPUTS(X)                           \
+  X(Mono8, CygmMono8Out) X(Mono8Rec709, CygmMono8Rec709Out)        \
+  X(Bgr24, CygmBgr24Out) X(Rgb24, CygmRgb24Out) X(Bgra32, CygmBgra32Out) \
+  X(Rgba32, CygmRgba32Out)
 
-inline constexpr auto PutCygmMono8Pixel = &PutCygmPixel<CygmInterp, CygmMono8Out>;
-inline constexpr auto PutCygmMono8Rec709Pixel = &PutCygmPixel<CygmInterp, CygmMono8Rec709Out>;
-inline constexpr auto PutCygmBgr24Pixel = &PutCygmPixel<CygmInterp, CygmBgr24Out>;
-inline constexpr auto PutCygmRgb24Pixel = &PutCygmPixel<CygmInterp, CygmRgb24Out>;
-inline constexpr auto PutCygmBgra32Pixel = &PutCygmPixel<CygmInterp, CygmBgra32Out>;
-inline constexpr auto PutCygmRgba32Pixel = &PutCygmPixel<CygmInterp, CygmRgba32Out>;
-inline constexpr auto PutCygmYuv422Pixel = &PutCygmPixel<CygmInterp, CygmYuv422Out>;
+// The named writers: one per coefficient set and output.
+#define OSTREL_CYGM_WRITERS(Name, Out)                                                 \
+  inline constexpr auto PutCygmBinned##Name##Pixel = &PutCygmPixel<CygmBinned, Out>; \
+  inline constexpr auto PutCygm##Name##Pixel = &PutCygmPixel<CygmInterp, Out>;
+OSTREL_CYGM_EIGHT_BIT_OUTPUTS(OSTREL_CYGM_WRITERS)
+OSTREL_CYGM_WRITERS(Yuv422, CygmYuv422Out)
+#undef OSTREL_CYGM_WRITERS
+inline constexpr auto PutCygmBinnedBgr24Pixel_Direct = &PutCygmPixelDirect<CygmBinned>;
 inline constexpr auto PutCygmBgr24Pixel_Direct = &PutCygmPixelDirect<CygmInterp>;
 
 }  // namespace ostrel::convert

@@ -53,15 +53,23 @@ constexpr int CygmBlueSign(CygmColour c) noexcept {
 // same field, which is two image rows further down). A window of kColumns
 // columns starts at the output column minus kCentre.
 
-struct CygmBinnedReconstruction {
-  using Coefficients = CygmBinnedCoefficients;
-  static constexpr std::size_t kRows = 2;
-  static constexpr std::size_t kColumns = 2;
-  static constexpr std::size_t kCentre = 0;
+// The shape every reconstruction shares: window rows and columns, row
+// phases, the luma shift and the difference divisor.
+template <class CoefficientSet, std::size_t Rows, std::size_t Columns, unsigned Phases,
+          int LumaShift, std::int32_t Divisor>
+struct CygmWindowShape {
+  using Coefficients = CoefficientSet;
+  static constexpr std::size_t kRows = Rows;
+  static constexpr std::size_t kColumns = Columns;
+  static constexpr std::size_t kCentre = (Columns - 1) / 2;
+  static constexpr unsigned kPhases = Phases;
+  static constexpr int kLumaShift = LumaShift;
+  static constexpr std::int32_t kDivisor = Divisor;
+};
+
+struct CygmBinnedReconstruction
+    : CygmWindowShape<CygmBinnedCoefficients, 2, 2, 2, 2, 2> {
   static constexpr std::array<int, kRows> kRowOffsets = {0, 2};
-  static constexpr unsigned kPhases = 2;
-  static constexpr int kLumaShift = 2;
-  static constexpr std::int32_t kDivisor = 2;
   static constexpr bool kUsesRowTable = false;
 
   static constexpr int Weight(std::size_t, std::size_t) noexcept { return 1; }
@@ -84,12 +92,31 @@ struct CygmBinnedReconstruction {
   }
 };
 
-// Shared by the reconstructions on the interleaved image: the phase is the
-// output row mod 4 and every sample's signs follow its colour.
-template <std::size_t Rows>
-struct CygmInterleavedSigns {
+// The reconstructions on the interleaved image: the phase is the output row
+// mod 4, the window rows are centred on it (3 rows) or start at it (2 rows),
+// and every sample's signs follow its colour.
+template <std::size_t Size, int LumaShift, std::int32_t Divisor>
+struct CygmInterleavedReconstruction
+    : CygmWindowShape<CygmInterpolatingCoefficients, Size, Size, 4, LumaShift, Divisor> {
   static constexpr int RowOffset(std::size_t row) noexcept {
-    return static_cast<int>(row) - (Rows == 3 ? 1 : 0);
+    return static_cast<int>(row) - static_cast<int>((Size - 1) / 2);
+  }
+  static constexpr std::array<int, Size> MakeRowOffsets() noexcept {
+    std::array<int, Size> offsets{};
+    for (std::size_t i = 0; i < Size; ++i) offsets[i] = RowOffset(i);
+    return offsets;
+  }
+  static constexpr std::array<int, Size> kRowOffsets = MakeRowOffsets();
+  // The 3x3 drivers resolve the field interleave once, into a row table.
+  static constexpr bool kUsesRowTable = Size == 3;
+
+  // 1 for the 2x2 window; binomial 1 2 1 / 2 4 2 / 1 2 1 for the 3x3 one.
+  static constexpr int Weight(std::size_t row, std::size_t column) noexcept {
+    if constexpr (Size == 3) {
+      return (row == 1 ? 2 : 1) * (column == 1 ? 2 : 1);
+    } else {
+      return 1;
+    }
   }
   static constexpr CygmColour ColourOf(unsigned phase, std::size_t row, unsigned parity) noexcept {
     return CygmColourAt(static_cast<unsigned>(static_cast<int>(phase) + 4 + RowOffset(row)),
@@ -106,34 +133,8 @@ struct CygmInterleavedSigns {
   }
 };
 
-struct Cygm2x2Reconstruction : CygmInterleavedSigns<2> {
-  using Coefficients = CygmInterpolatingCoefficients;
-  static constexpr std::size_t kRows = 2;
-  static constexpr std::size_t kColumns = 2;
-  static constexpr std::size_t kCentre = 0;
-  static constexpr std::array<int, kRows> kRowOffsets = {0, 1};
-  static constexpr unsigned kPhases = 4;
-  static constexpr int kLumaShift = 2;
-  static constexpr std::int32_t kDivisor = 4;
-  static constexpr bool kUsesRowTable = false;
-  static constexpr int Weight(std::size_t, std::size_t) noexcept { return 1; }
-};
-
-struct Cygm3x3Reconstruction : CygmInterleavedSigns<3> {
-  using Coefficients = CygmInterpolatingCoefficients;
-  static constexpr std::size_t kRows = 3;
-  static constexpr std::size_t kColumns = 3;
-  static constexpr std::size_t kCentre = 1;
-  static constexpr std::array<int, kRows> kRowOffsets = {-1, 0, 1};
-  static constexpr unsigned kPhases = 4;
-  static constexpr int kLumaShift = 4;
-  static constexpr std::int32_t kDivisor = 16;
-  static constexpr bool kUsesRowTable = true;
-  // Binomial 1 2 1 / 2 4 2 / 1 2 1.
-  static constexpr int Weight(std::size_t row, std::size_t column) noexcept {
-    return (row == 1 ? 2 : 1) * (column == 1 ? 2 : 1);
-  }
-};
+struct Cygm2x2Reconstruction : CygmInterleavedReconstruction<2, 2, 4> {};
+struct Cygm3x3Reconstruction : CygmInterleavedReconstruction<3, 4, 16> {};
 
 template <class Recon>
 using CygmRows = std::array<const std::uint8_t*, Recon::kRows>;
@@ -452,18 +453,14 @@ void Cygm3x3RowDirect(std::uint8_t* pixel, const std::uint8_t* above, const std:
   inline constexpr auto Cygm##Family##To##Name##_Phase1 = &Cygm##Family##Row<Out, 1>; \
   inline constexpr auto Cygm##Family##To##Name##_Phase2 = &Cygm##Family##Row<Out, 2>; \
   inline constexpr auto Cygm##Family##To##Name##_Phase3 = &Cygm##Family##Row<Out, 3>;
-#define OSTREL_CYGM_EIGHT_BIT_KERNELS(Family)                \
-  Family(Mono8, CygmMono8Out) Family(Mono8Rec709, CygmMono8Rec709Out) \
-  Family(Bgr24, CygmBgr24Out) Family(Rgb24, CygmRgb24Out)             \
-  Family(Bgra32, CygmBgra32Out) Family(Rgba32, CygmRgba32Out)
 #define OSTREL_CYGM_2X2(Name, Out) OSTREL_CYGM_FOUR_PHASE_KERNELS(2x2, Name, Out)
 #define OSTREL_CYGM_3X3(Name, Out) OSTREL_CYGM_FOUR_PHASE_KERNELS(3x3, Name, Out)
 
-OSTREL_CYGM_EIGHT_BIT_KERNELS(OSTREL_CYGM_BINNED_KERNELS)
+OSTREL_CYGM_EIGHT_BIT_OUTPUTS(OSTREL_CYGM_BINNED_KERNELS)
 OSTREL_CYGM_BINNED_KERNELS(Yuv422, CygmYuv422Out)
-OSTREL_CYGM_EIGHT_BIT_KERNELS(OSTREL_CYGM_2X2)
+OSTREL_CYGM_EIGHT_BIT_OUTPUTS(OSTREL_CYGM_2X2)
 OSTREL_CYGM_2X2(Yuv422, CygmYuv422Out)
-OSTREL_CYGM_EIGHT_BIT_KERNELS(OSTREL_CYGM_3X3)
+OSTREL_CYGM_EIGHT_BIT_OUTPUTS(OSTREL_CYGM_3X3)
 
 inline constexpr auto CygmBinnedToBgr24_Direct_Phase0 = &CygmBinnedRowDirect<0>;
 inline constexpr auto CygmBinnedToBgr24_Direct_Phase1 = &CygmBinnedRowDirect<1>;
@@ -478,7 +475,6 @@ inline constexpr auto Cygm3x3ToBgr24_Direct_Phase3 = &Cygm3x3RowDirect<3>;
 
 #undef OSTREL_CYGM_3X3
 #undef OSTREL_CYGM_2X2
-#undef OSTREL_CYGM_EIGHT_BIT_KERNELS
 #undef OSTREL_CYGM_FOUR_PHASE_KERNELS
 #undef OSTREL_CYGM_BINNED_KERNELS
 
