@@ -256,6 +256,37 @@ TEST_F(CygmDrivers, EveryDriverMatchesTheReference) {
   }
 }
 
+TEST_F(CygmDrivers, EdgeRowsAndColumnsRepeatTheirNeighbours) {
+  for (std::size_t h : {4u, 8u, 6u}) {
+    const std::size_t w = 6, rowBytes = w * 3;
+    const Frame f = RandomFrame(w, h, static_cast<unsigned>(h));
+    for (Recon recon : {Recon::kBinned, Recon::k2x2, Recon::k3x3}) {
+      if (recon != Recon::kBinned && h % 4 != 0) continue;
+      SCOPED_TRACE(testing::Message() << "recon " << static_cast<int>(recon) << " h " << h);
+      const GuardedBuffer out = RunDriver(recon, 1, f);
+      const auto row = [&](std::size_t r) {
+        return std::vector<std::uint8_t>(out.data() + r * rowBytes, out.data() + (r + 1) * rowBytes);
+      };
+      const auto pixel = [&](std::size_t r, std::size_t x) {
+        return std::vector<std::uint8_t>(out.data() + r * rowBytes + x * 3,
+                                         out.data() + r * rowBytes + x * 3 + 3);
+      };
+      std::size_t first = 0, last = h - 2;
+      if (recon == Recon::kBinned) last = h - 3;
+      if (recon == Recon::k3x3) first = 1;
+      for (std::size_t r = 0; r < first; ++r) EXPECT_EQ(row(r), row(first));
+      for (std::size_t r = last + 1; r < h; ++r) EXPECT_EQ(row(r), row(last)) << "row " << r;
+      for (std::size_t r = first; r <= last; ++r) {
+        EXPECT_EQ(pixel(r, w - 1), pixel(r, w - 2)) << "row " << r;
+        if (recon == Recon::k3x3) {
+          EXPECT_EQ(pixel(r, 0), pixel(r, 1)) << "row " << r;
+        }
+        EXPECT_NE(row(r), std::vector<std::uint8_t>(rowBytes, kSentinel)) << "row " << r;
+      }
+    }
+  }
+}
+
 TEST_F(CygmDrivers, BareBufferDriversMatchTheReference) {
   for (const SizeCase& s : {SizeCase{4, 4}, SizeCase{6, 8}, SizeCase{10, 12}, SizeCase{2, 8}}) {
     SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
@@ -458,9 +489,9 @@ const StatusCase kStatusCases[] = {
     {OslIRaw8CYGMImageTransform, 4, 6, 99, -7},
     {OslIRaw8CYGMImageTransform_3x3, 4, 6, 6, -7},
     // A destination no address range could hold.
-    {OslIRaw8CYGMImageTransform_Bin, 0xFFFFFFFEu, 0xFFFFFFFCu, 0, -7},
-    {OslIRaw8CYGMImageTransform, 0xFFFFFFFEu, 0xFFFFFFFCu, 0, -7},
-    {OslIRaw8CYGMImageTransform_3x3, 0xFFFFFFFEu, 0xFFFFFFFCu, 0, -7},
+    {OslIRaw8CYGMImageTransform_Bin, 0xFFFFFFFEu, 0xFFFFFFFCu, 1, -7},
+    {OslIRaw8CYGMImageTransform, 0xFFFFFFFEu, 0xFFFFFFFCu, 1, -7},
+    {OslIRaw8CYGMImageTransform_3x3, 0xFFFFFFFEu, 0xFFFFFFFCu, 1, -7},
 };
 
 TEST_F(CygmTransforms, SizeRulesAndStatuses) {

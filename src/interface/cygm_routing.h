@@ -14,7 +14,7 @@
 namespace ostrel::interface {
 
 // Destination bytes per pixel of the codes the CYGM transforms serve
-// (0 MONO8 .. 6 YUV422).
+// (0 MONO8 .. 6 YUV422); the widest for any other code.
 constexpr std::uint64_t CygmBytesPerPixel(std::uint32_t code) noexcept {
   constexpr std::uint64_t kBytes[] = {1, 3, 4, 3, 4, 1, 2};
   return code < 7 ? kBytes[code] : 4;
@@ -58,7 +58,7 @@ inline OslErrorCode CheckCygmCall(const void* destination, const void* source, b
                                   std::uint32_t w, std::uint32_t h, std::uint32_t code,
                                   std::uint32_t codes) noexcept {
   if (destination == nullptr || source == nullptr || !sizeAccepted) return OSL_ERR_BAD_PARAMETER;
-  if (!ImageBytesRepresentable(w, h, 4)) return OSL_ERR_BAD_PARAMETER;
+  if (!ImageBytesRepresentable(w, h, CygmBytesPerPixel(code))) return OSL_ERR_BAD_PARAMETER;
   if (code >= codes) return OSL_ERR_NOT_IMPLEMENTED;
   return OSL_ERR_SUCCESS;
 }
