@@ -117,10 +117,7 @@ inline void PutCygmPixel(const DestinationCursor* cursor, std::int32_t y, std::i
 template <class Coefficients>
 inline void PutCygmPixelDirect(std::uint8_t* pixel, std::int32_t y, std::int32_t c1,
                                std::int32_t c2) noexcept {
-  const CygmRgb p = CygmToRgb<Coefficients>(y, c1, c2);
-  pixel[0] = p.b;
-  pixel[1] = p.g;
-  pixel[2] = p.r;
+  CygmBgr24Out::StoreAt(pixel, CygmToRgb<Coefficients>(y, c1, c2));
 }
 
 using CygmBinned = CygmBinnedCoefficients;

@@ -162,9 +162,6 @@ inline CygmTriple CygmWindow(const CygmRows<Recon>& rows, std::size_t x0) noexce
 }
 
 // ---------------------------------------------------------------------------
-// Destinations a row walk writes to. Each knows its row start (for the 3x3
-// edge copies) and how far one pixel moves it.
-
 // R, G, B of n triples, handed to store(k, rgb) in order. The channels go
 // through small planar buffers first: the colour arithmetic then vectorises
 // whatever the pixel layout, and the store pass only interleaves bytes.
@@ -186,6 +183,9 @@ inline void CygmRunToRgb(const std::int16_t* y, const std::int16_t* c1, const st
     for (std::size_t k = 0; k < m; ++k) store(start + k, CygmRgb{r[k], g[k], b[k]});
   }
 }
+
+// Destinations a row walk writes to. Each knows its row start (for the 3x3
+// edge copies) and how far one pixel moves it.
 
 // A DestinationCursor and one output traits type of cygm_pixel.h.
 template <class Coefficients, class Out>
@@ -267,9 +267,7 @@ struct CygmPointerDest {
       }
     } else {
       CygmRunToRgb<Coefficients>(y, c1, c2, n, [out](std::size_t k, CygmRgb p) {
-        out[3 * k] = p.b;
-        out[3 * k + 1] = p.g;
-        out[3 * k + 2] = p.r;
+        CygmBgr24Out::StoreAt(out + 3 * k, p);
       });
     }
     pixel = out + 3 * n;
