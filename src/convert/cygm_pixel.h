@@ -15,6 +15,8 @@
 
 #include "bayer/destination_cursor.h"
 #include "bayer/yuv422_pixel.h"
+#include "convert/byte_outputs.h"
+#include "convert/per_pixel.h"
 
 namespace ostrel::convert {
 
@@ -59,33 +61,14 @@ constexpr CygmRgb CygmToRgb(std::int32_t y, std::int32_t c1, std::int32_t c2) no
 // Output traits. kBytesPerPixel is the cursor step per pixel (YUV 4:2:2 steps
 // by pixel pairs instead); Store writes one pixel at cursor->current, StoreAt
 // (all but YUV 4:2:2, whose pixels are halves of a group) at a byte pointer.
-template <bool Rec709>
-struct CygmMonoOut {
-  static constexpr std::size_t kBytesPerPixel = 1;
+// The byte layouts and luma weights are those of the library's 8-bit output
+// traits; a four-byte pixel's fourth byte is never touched.
+template <class ByteOut>
+struct CygmByteOut {
+  static constexpr std::size_t kBytesPerPixel = ByteOut::kBytesPerPixel;
   static constexpr bool kYuv422 = false;
   static void StoreAt(std::uint8_t* pixel, CygmRgb p) noexcept {
-    const std::int32_t r = p.r, g = p.g, b = p.b;
-    if constexpr (Rec709) {
-      pixel[0] = static_cast<std::uint8_t>((54 * r + 184 * g + 18 * b + 128) >> 8);
-    } else {
-      pixel[0] = static_cast<std::uint8_t>((77 * r + 150 * g + 29 * b) >> 8);
-    }
-  }
-  static void Store(const DestinationCursor* cursor, CygmRgb p) noexcept {
-    StoreAt(cursor->current, p);
-  }
-};
-
-// Three colour bytes in R, G, B order or reversed; a fourth byte, if the
-// format has one, is never touched.
-template <std::size_t BytesPerPixel, bool RedFirst>
-struct CygmColourOut {
-  static constexpr std::size_t kBytesPerPixel = BytesPerPixel;
-  static constexpr bool kYuv422 = false;
-  static void StoreAt(std::uint8_t* pixel, CygmRgb p) noexcept {
-    pixel[0] = RedFirst ? p.r : p.b;
-    pixel[1] = p.g;
-    pixel[2] = RedFirst ? p.b : p.r;
+    ByteOut::Put(pixel, ColorPixel{p.r, p.g, p.b});
   }
   static void Store(const DestinationCursor* cursor, CygmRgb p) noexcept {
     StoreAt(cursor->current, p);
@@ -100,12 +83,12 @@ struct CygmYuv422Out {
   }
 };
 
-using CygmMono8Out = CygmMonoOut<false>;
-using CygmMono8Rec709Out = CygmMonoOut<true>;
-using CygmBgr24Out = CygmColourOut<3, false>;
-using CygmRgb24Out = CygmColourOut<3, true>;
-using CygmBgra32Out = CygmColourOut<4, false>;
-using CygmRgba32Out = CygmColourOut<4, true>;
+using CygmMono8Out = CygmByteOut<Mono8Out>;
+using CygmMono8Rec709Out = CygmByteOut<Mono8Rec709Out>;
+using CygmBgr24Out = CygmByteOut<Bgr24Out>;
+using CygmRgb24Out = CygmByteOut<Rgb24Out>;
+using CygmBgra32Out = CygmByteOut<Bgra32Out>;
+using CygmRgba32Out = CygmByteOut<Rgba32Out>;
 
 template <class Coefficients, class Out>
 inline void PutCygmPixel(const DestinationCursor* cursor, std::int32_t y, std::int32_t c1,
