@@ -21,13 +21,46 @@ struct Rgb {
 // ---------------------------------------------------------------------------
 // Writers
 
-TEST(CygmWriters, ClampIsTheThreeWayRule) {
-  const std::pair<std::int32_t, int> cases[] = {{-1, 0},      {-300000, 0}, {0, 0},
-                                                {1023, 0},    {1024, 1},    {261119, 254},
-                                                {261120, 255}, {1 << 30, 255}};
-  for (const auto& [value, expected] : cases) {
-    EXPECT_EQ(CygmClampQ10(value), expected) << value;
+// The channel rule as stated: V = 1024 Y + t; negative gives 0, 255 x 1024
+// and above give 255, anything else V / 1024.
+int ThreeWayRule(std::int32_t y, std::int32_t t) {
+  const std::int32_t v = y * 1024 + t;
+  if (v < 0) return 0;
+  if (v >= 261120) return 255;
+  return v / 1024;
+}
+
+TEST(CygmWriters, ChannelIsTheThreeWayRule) {
+  const std::pair<std::int32_t, std::int32_t> cases[] = {
+      {0, -1},    {0, 0},      {0, 1023},   {1, 0},         {254, 1023}, {255, 0},
+      {100, -102401}, {0, 261119}, {0, 261120}, {255, 1 << 20}, {3, -3073}, {3, -3072}};
+  for (const auto& [y, t] : cases) {
+    EXPECT_EQ(CygmChannel<std::int32_t>(y, t), ThreeWayRule(y, t)) << y << " " << t;
   }
+}
+
+// Over the kernels' ranges both lane widths give the rule's bytes for every
+// channel of both sets.
+template <class Coefficients>
+void ExpectRuleOverKernelRanges(const std::array<std::int32_t, 6>& k) {
+  for (std::int32_t y = 0; y <= 255; ++y) {
+    for (std::int32_t c1 = -127; c1 <= 127; c1 += 3) {
+      for (std::int32_t c2 = -127; c2 <= 127; c2 += 3) {
+        const CygmRgb wide = CygmToRgb<Coefficients>(y, c1, c2);
+        const CygmRgb narrow = CygmToRgb<Coefficients, std::int16_t>(y, c1, c2);
+        const int r = ThreeWayRule(y, k[0] * c1 + k[1] * c2);
+        const int g = ThreeWayRule(y, -k[2] * c1 - k[3] * c2);
+        const int b = ThreeWayRule(y, k[5] * c2 - k[4] * c1);
+        ASSERT_TRUE(wide.r == r && wide.g == g && wide.b == b) << y << " " << c1 << " " << c2;
+        ASSERT_TRUE(narrow.r == r && narrow.g == g && narrow.b == b) << y << " " << c1 << " " << c2;
+      }
+    }
+  }
+}
+
+TEST(CygmWriters, BothLaneWidthsFollowTheRuleOverTheKernelRanges) {
+  ExpectRuleOverKernelRanges<CygmBinnedCoefficients>({4811, 2113, 2206, 2161, 1261, 5586});
+  ExpectRuleOverKernelRanges<CygmInterpolatingCoefficients>({2165, 344, 917, 1078, 959, 4645});
 }
 
 struct WriterCase {

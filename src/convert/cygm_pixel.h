@@ -43,19 +43,25 @@ struct CygmInterpolatingCoefficients {
   static constexpr std::int32_t a = 2165, b = 344, c = 917, d = 1078, e = 959, f = 4645;
 };
 
-// Q10 value to an 8-bit channel: negative gives 0, 255 x 1024 and above give
-// 255, anything else its floor. Written as min/max so it vectorises.
-constexpr std::uint8_t CygmClampQ10(std::int32_t value) noexcept {
-  return static_cast<std::uint8_t>(std::min(std::max(value, 0), 255 * 1024) >> 10);
+// Each channel is clamp(floor(V / 1024), 0, 255) of its Q10 sum V: a
+// negative V gives 0, V of 255 x 1024 and above gives 255, any other V its
+// floor. With V = 1024 Y + t, floor(V / 1024) = Y + floor(t / 1024), so the
+// clamp runs on the 8-bit scale and Y needs no multiply. Lane is the integer
+// width of that last step: the row passes use 16 bits, which hold
+// Y + floor(t / 1024) for the kernels' ranges (Y 0..255, c1 and c2
+// -127..127, so |floor(t / 1024)| < 1024).
+template <class Lane>
+constexpr std::uint8_t CygmChannel(std::int32_t y, std::int32_t t) noexcept {
+  const auto v = static_cast<Lane>(static_cast<Lane>(y) + static_cast<Lane>(t >> 10));
+  return static_cast<std::uint8_t>(std::min<Lane>(std::max<Lane>(v, 0), 255));
 }
 
-template <class Coefficients>
+template <class Coefficients, class Lane = std::int32_t>
 constexpr CygmRgb CygmToRgb(std::int32_t y, std::int32_t c1, std::int32_t c2) noexcept {
   using K = Coefficients;
-  const std::int32_t yq = y * 1024;
-  return CygmRgb{CygmClampQ10(yq + K::a * c1 + K::b * c2),
-                 CygmClampQ10(yq - K::c * c1 - K::d * c2),
-                 CygmClampQ10(yq + K::f * c2 - K::e * c1)};
+  return CygmRgb{CygmChannel<Lane>(y, K::a * c1 + K::b * c2),
+                 CygmChannel<Lane>(y, -K::c * c1 - K::d * c2),
+                 CygmChannel<Lane>(y, K::f * c2 - K::e * c1)};
 }
 
 // Output traits. kBytesPerPixel is the cursor step per pixel (YUV 4:2:2 steps

@@ -174,7 +174,8 @@ inline void CygmRunToRgb(const std::int16_t* y, const std::int16_t* c1, const st
     const std::size_t m = n - start < kChunk ? n - start : kChunk;
 #pragma omp simd
     for (std::size_t k = 0; k < m; ++k) {
-      const CygmRgb p = CygmToRgb<Coefficients>(y[start + k], c1[start + k], c2[start + k]);
+      const CygmRgb p =
+          CygmToRgb<Coefficients, std::int16_t>(y[start + k], c1[start + k], c2[start + k]);
       r[k] = p.r;
       g[k] = p.g;
       b[k] = p.b;
