@@ -150,3 +150,8 @@ bool Cygm3x3Driver(std::uint8_t* destination, const std::uint8_t* source, std::u
 }
 
 }  // namespace ostrel::convert
+
+// One explicit instantiation of a per-output driver template.
+#define OSTREL_CYGM_DRIVER_INSTANCE(Result, Driver, Out)                             \
+  template Result ostrel::convert::Driver<ostrel::convert::Out>(                   \
+      std::uint8_t*, const std::uint8_t*, std::uint32_t, std::uint32_t) noexcept;

@@ -3,8 +3,7 @@
 
 namespace ostrel::convert {
 
-#define OSTREL_CYGM_INSTANTIATE(Name, Out) \
-  template bool Cygm3x3Driver<Out>(std::uint8_t*, const std::uint8_t*, std::uint32_t, std::uint32_t) noexcept;
+#define OSTREL_CYGM_INSTANTIATE(Name, Out) OSTREL_CYGM_DRIVER_INSTANCE(bool, Cygm3x3Driver, Out)
 OSTREL_CYGM_EIGHT_BIT_OUTPUTS(OSTREL_CYGM_INSTANTIATE)
 #undef OSTREL_CYGM_INSTANTIATE
 

@@ -3,8 +3,7 @@
 
 namespace ostrel::convert {
 
-#define OSTREL_CYGM_INSTANTIATE(Name, Out) \
-  template void CygmBinnedDriver<Out>(std::uint8_t*, const std::uint8_t*, std::uint32_t, std::uint32_t) noexcept;
+#define OSTREL_CYGM_INSTANTIATE(Name, Out) OSTREL_CYGM_DRIVER_INSTANCE(void, CygmBinnedDriver, Out)
 OSTREL_CYGM_EIGHT_BIT_OUTPUTS(OSTREL_CYGM_INSTANTIATE)
 OSTREL_CYGM_INSTANTIATE(Yuv422, CygmYuv422Out)
 #undef OSTREL_CYGM_INSTANTIATE
