@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include "convert/cygm_driver_impl.h"
@@ -282,6 +283,60 @@ TEST_F(CygmDrivers, EdgeRowsAndColumnsRepeatTheirNeighbours) {
           EXPECT_EQ(pixel(r, 0), pixel(r, 1)) << "row " << r;
         }
         EXPECT_NE(row(r), std::vector<std::uint8_t>(rowBytes, kSentinel)) << "row " << r;
+      }
+    }
+  }
+}
+
+// Each compiled form of the row walks, forced, against the reference.
+template <class ReconType, class Out>
+std::vector<std::uint8_t> RunWithIsa(cv::CygmIsa isa, const Frame& f, std::size_t bpp) {
+  GuardedBuffer out(f.w * f.h * bpp, kSentinel);
+  EXPECT_TRUE((cv::RunCygmDriver<ReconType, Out, cv::CygmLastRows::kPerRowRule,
+                                 cv::CygmHeapRowTable>(out.data(), f.bytes.data(),
+                                                       static_cast<std::uint32_t>(f.w),
+                                                       static_cast<std::uint32_t>(f.h), isa)));
+  EXPECT_TRUE(out.GuardsIntact());
+  return out.Contents();
+}
+
+template <class ReconType>
+using IsaRunner = std::vector<std::uint8_t> (*)(cv::CygmIsa, const Frame&, std::size_t);
+
+// Codes 0..6 in order; the 3x3 reconstruction has no YUV 4:2:2 runner.
+template <class ReconType, class Out>
+constexpr IsaRunner<ReconType> RunnerFor() {
+  if constexpr (std::is_same_v<ReconType, cv::Cygm3x3Reconstruction> && Out::kYuv422) {
+    return nullptr;
+  } else {
+    return RunWithIsa<ReconType, Out>;
+  }
+}
+template <class ReconType>
+constexpr IsaRunner<ReconType> kIsaRunners[7] = {
+    RunnerFor<ReconType, cv::CygmMono8Out>(),  RunnerFor<ReconType, cv::CygmBgr24Out>(),
+    RunnerFor<ReconType, cv::CygmBgra32Out>(), RunnerFor<ReconType, cv::CygmRgb24Out>(),
+    RunnerFor<ReconType, cv::CygmRgba32Out>(), RunnerFor<ReconType, cv::CygmMono8Rec709Out>(),
+    RunnerFor<ReconType, cv::CygmYuv422Out>()};
+
+TEST_F(CygmDrivers, EveryInstructionSetMatchesTheReference) {
+  std::vector<cv::CygmIsa> isas = {cv::CygmIsa::kBaseline};
+  if (cv::CygmWidestIsa() == cv::CygmIsa::kAvx2) isas.push_back(cv::CygmIsa::kAvx2);
+  for (const SizeCase& s : {SizeCase{8, 8}, SizeCase{34, 12}, SizeCase{2, 4}, SizeCase{600, 4}}) {
+    const Frame f = RandomFrame(s.w, s.h, static_cast<unsigned>(s.w));
+    for (cv::CygmIsa isa : isas) {
+      for (std::uint32_t code = 0; code < 7; ++code) {
+        SCOPED_TRACE(testing::Message() << "isa " << static_cast<int>(isa) << " code " << code
+                                        << " " << s.w << "x" << s.h);
+        const std::vector<std::uint8_t> initial(s.w * s.h * kBytesPerPixel[code], kSentinel);
+        EXPECT_EQ(kIsaRunners<cv::CygmBinnedReconstruction>[code](isa, f, kBytesPerPixel[code]),
+                  Reference(Recon::kBinned, code, f, initial));
+        EXPECT_EQ(kIsaRunners<cv::Cygm2x2Reconstruction>[code](isa, f, kBytesPerPixel[code]),
+                  Reference(Recon::k2x2, code, f, initial));
+        if (code < 6) {
+          EXPECT_EQ(kIsaRunners<cv::Cygm3x3Reconstruction>[code](isa, f, kBytesPerPixel[code]),
+                    Reference(Recon::k3x3, code, f, initial));
+        }
       }
     }
   }

@@ -39,36 +39,87 @@ constexpr CygmRowPlan PlanCygmRows(std::size_t w, std::size_t h) noexcept {
   return CygmRowPlan{above, last, false};
 }
 
+// Instruction sets the row walks are compiled for. All arithmetic is
+// integer, so every set writes the same bytes; a wider one only handles more
+// columns per instruction. The drivers take the widest the processor has.
+enum class CygmIsa { kBaseline, kAvx2 };
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define OSTREL_CYGM_HAVE_AVX2 1
+#else
+#define OSTREL_CYGM_HAVE_AVX2 0
+#endif
+
+inline CygmIsa CygmWidestIsa() noexcept {
+#if OSTREL_CYGM_HAVE_AVX2
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return avx2 ? CygmIsa::kAvx2 : CygmIsa::kBaseline;
+#else
+  return CygmIsa::kBaseline;
+#endif
+}
+
+template <class Recon, unsigned Phase, class Dest>
+void WalkCygmRowBaseline(Dest& dest, const CygmRows<Recon>& rows, std::size_t w) noexcept {
+  WalkCygmRow<Recon, Phase>(dest, rows, w);
+}
+#if OSTREL_CYGM_HAVE_AVX2
+// The same walk with everything it calls inlined and compiled for AVX2.
+template <class Recon, unsigned Phase, class Dest>
+__attribute__((target("avx2"), flatten)) void WalkCygmRowAvx2(
+    Dest& dest, const CygmRows<Recon>& rows, std::size_t w) noexcept {
+  WalkCygmRow<Recon, Phase>(dest, rows, w);
+}
+#endif
+
 // One output row: phase from the absolute row index, one fixed walk per
-// phase.
+// phase and instruction set.
 template <class Recon, class Out>
 struct CygmRowWriter {
   using DestOf = CygmDestOf<typename Recon::Coefficients, Out>;
   using Dest = typename DestOf::type;
   using Walk = void (*)(Dest&, const CygmRows<Recon>&, std::size_t) noexcept;
+  using Walks = std::array<Walk, Recon::kPhases>;
 
   template <std::size_t... Phase>
-  static constexpr std::array<Walk, sizeof...(Phase)> MakeWalks(
-      std::index_sequence<Phase...>) noexcept {
-    return {&WalkCygmRow<Recon, static_cast<unsigned>(Phase), Dest>...};
+  static constexpr Walks MakeBaselineWalks(std::index_sequence<Phase...>) noexcept {
+    return {&WalkCygmRowBaseline<Recon, static_cast<unsigned>(Phase), Dest>...};
   }
-  static constexpr auto kWalks = MakeWalks(std::make_index_sequence<Recon::kPhases>{});
+  static constexpr Walks kBaselineWalks =
+      MakeBaselineWalks(std::make_index_sequence<Recon::kPhases>{});
+#if OSTREL_CYGM_HAVE_AVX2
+  template <std::size_t... Phase>
+  static constexpr Walks MakeAvx2Walks(std::index_sequence<Phase...>) noexcept {
+    return {&WalkCygmRowAvx2<Recon, static_cast<unsigned>(Phase), Dest>...};
+  }
+  static constexpr Walks kAvx2Walks = MakeAvx2Walks(std::make_index_sequence<Recon::kPhases>{});
+#endif
+  static const Walks& WalksFor(CygmIsa isa) noexcept {
+#if OSTREL_CYGM_HAVE_AVX2
+    if (isa == CygmIsa::kAvx2) return kAvx2Walks;
+#endif
+    (void)isa;
+    return kBaselineWalks;
+  }
 
   std::uint8_t* destination;
   std::uint8_t* destinationEnd;
   std::size_t w;
   std::size_t rowBytes;
+  const Walks& walks;
 
   void Write(std::size_t r, const CygmRows<Recon>& rows) const noexcept {
     std::uint8_t* rowStart = destination + r * rowBytes;
     Dest dest = DestOf::AtRow(rowStart, r * w, destination, destinationEnd);
-    kWalks[Recon::PhaseOfRow(r)](dest, rows, w);
+    walks[Recon::PhaseOfRow(r)](dest, rows, w);
   }
 };
 
+// isa picks the compiled form of the row walks (tests compare them); the
+// drivers pass the widest the processor runs.
 template <class Recon, class Out, CygmLastRows Tail, class RowTable>
 bool RunCygmDriver(std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
-                   std::uint32_t height) noexcept {
+                   std::uint32_t height, CygmIsa isa = CygmWidestIsa()) noexcept {
   const std::size_t w = width;
   const std::size_t h = height;
   if constexpr (Out::kYuv422) {
@@ -79,7 +130,8 @@ bool RunCygmDriver(std::uint8_t* destination, const std::uint8_t* source, std::u
 
   const std::size_t rowBytes = w * Out::kBytesPerPixel;
   const std::size_t secondField = (h / 2) * w;
-  const CygmRowWriter<Recon, Out> writer{destination, destination + h * rowBytes, w, rowBytes};
+  const CygmRowWriter<Recon, Out> writer{destination, destination + h * rowBytes, w, rowBytes,
+                                         CygmRowWriter<Recon, Out>::WalksFor(isa)};
   // Blocks of four rows: each block meets every row phase once.
   const std::int64_t blocks = static_cast<std::int64_t>((plan.last - plan.first + 4) / 4);
   const auto blockRows = [&](std::int64_t m, auto&& rowAddress) {
