@@ -10,6 +10,7 @@
 
 #include "convert/cygm_drivers.h"
 #include "convert/cygm_rows.h"
+#include "platform/cpu.h"
 #include "platform/parallel.h"
 
 namespace ostrel::convert {
@@ -44,29 +45,18 @@ constexpr CygmRowPlan PlanCygmRows(std::size_t w, std::size_t h) noexcept {
 // columns per instruction. The drivers take the widest the processor has.
 enum class CygmIsa { kBaseline, kAvx2 };
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#define OSTREL_CYGM_HAVE_AVX2 1
-#else
-#define OSTREL_CYGM_HAVE_AVX2 0
-#endif
-
 inline CygmIsa CygmWidestIsa() noexcept {
-#if OSTREL_CYGM_HAVE_AVX2
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2 ? CygmIsa::kAvx2 : CygmIsa::kBaseline;
-#else
-  return CygmIsa::kBaseline;
-#endif
+  return platform::CpuHasAvx2() ? CygmIsa::kAvx2 : CygmIsa::kBaseline;
 }
 
 template <class Recon, unsigned Phase, class Dest>
 void WalkCygmRowBaseline(Dest& dest, const CygmRows<Recon>& rows, std::size_t w) noexcept {
   WalkCygmRow<Recon, Phase>(dest, rows, w);
 }
-#if OSTREL_CYGM_HAVE_AVX2
+#if OSTREL_HAVE_X86_SIMD
 // The same walk with everything it calls inlined and compiled for AVX2.
 template <class Recon, unsigned Phase, class Dest>
-__attribute__((target("avx2"), flatten)) void WalkCygmRowAvx2(
+OSTREL_TARGET_AVX2 __attribute__((flatten)) void WalkCygmRowAvx2(
     Dest& dest, const CygmRows<Recon>& rows, std::size_t w) noexcept {
   WalkCygmRow<Recon, Phase>(dest, rows, w);
 }
@@ -87,7 +77,7 @@ struct CygmRowWriter {
   }
   static constexpr Walks kBaselineWalks =
       MakeBaselineWalks(std::make_index_sequence<Recon::kPhases>{});
-#if OSTREL_CYGM_HAVE_AVX2
+#if OSTREL_HAVE_X86_SIMD
   template <std::size_t... Phase>
   static constexpr Walks MakeAvx2Walks(std::index_sequence<Phase...>) noexcept {
     return {&WalkCygmRowAvx2<Recon, static_cast<unsigned>(Phase), Dest>...};
@@ -95,7 +85,7 @@ struct CygmRowWriter {
   static constexpr Walks kAvx2Walks = MakeAvx2Walks(std::make_index_sequence<Recon::kPhases>{});
 #endif
   static const Walks& WalksFor(CygmIsa isa) noexcept {
-#if OSTREL_CYGM_HAVE_AVX2
+#if OSTREL_HAVE_X86_SIMD
     if (isa == CygmIsa::kAvx2) return kAvx2Walks;
 #endif
     (void)isa;
