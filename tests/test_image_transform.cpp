@@ -11,6 +11,7 @@
 #include "model/output_format_select.h"
 #include "ostrel/image_transform.h"
 #include "ostrel/transform_bayer.h"
+#include "ostrel/transform_chroma.h"
 #include "ostrel/transform_ex.h"
 #include "ostrel/transform_raw8.h"
 #include "ostrel/transform_rgb_yuv.h"
@@ -169,6 +170,10 @@ TEST_F(ImageTransformCases, StatusTable) {
       {"bayer8 gamma entry ignored", kBayerRG8, 6, 4, BGR24, {Gamma(2.2f)}, 0},
       {"bayer8 mode 1", kBayerGR8, 6, 4, BGR24, {Mode(1)}, 0},
       {"bayer8 mode 7", kBayerGR8, 6, 4, BGR24, {Mode(7)}, -7},
+      {"bayer8 mode 2", kBayerGR8, 6, 4, BGR24, {Mode(2)}, 0},
+      {"bayer8 mode 3", kBayerGR8, 6, 4, BGR24, {Mode(3)}, 0},
+      {"bayer8 mode 4", kBayerGR8, 6, 4, BGR24, {Mode(4)}, 0},
+      {"bayer8 mode 4 to yuv422", kBayerGR8, 6, 4, YUV422, {Mode(4)}, -17},
       {"bayer8 odd width", kBayerRG8, 5, 4, BGR24, {}, -7},
       {"bayer8 yuv422 odd width", kBayerRG8, 641, 2, YUV422, {}, -7},
       {"rgb8 yuv422 odd width", kRgb8, 641, 1, YUV422, {}, -7},
@@ -228,9 +233,6 @@ TEST_F(ImageTransformCases, StatusTable) {
       {"mono12 le", kMono12, 6, 4, MONO8, {}, -17},
       {"mono12packed", kMono12Packed, 6, 4, MONO8, {}, -17},
       {"mono10p", {OSL_LAYOUT_MONO_P, 10, 10, 0, 1, 255}, 6, 4, MONO8, {}, -17},
-      {"bayer8 mode 2", kBayerGR8, 6, 4, BGR24, {Mode(2)}, -17},
-      {"bayer8 mode 3", kBayerGR8, 6, 4, BGR24, {Mode(3)}, -17},
-      {"bayer8 mode 4", kBayerGR8, 6, 4, BGR24, {Mode(4)}, -17},
   };
   for (const auto& c : cases) {
     const Outcome o = RunEntry(c.source, c.width, c.height, c.code, c.params);
@@ -313,6 +315,18 @@ TEST_F(ImageTransformCases, SameBytesAsThePerSourceTransform) {
       {"bayer8 3x3 by mode", kBayerGR8, 6, 4, RGBA32, {Mode(1), Mode(0)},
        [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
          return OslRaw8ImageTransform_3x3(d, s, w, h, code, 2);
+       }},
+      {"bayer8 lcaa", kBayerGR8, 8, 6, BGR24, {Mode(2)},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         return OslRaw8ImageTransform_IntLCAA(d, s, w, h, code, 2);
+       }},
+      {"bayer8 lcaav", kBayerGR8, 8, 6, MONO8, {Mode(3)},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         return OslRaw8ImageTransform_IntLCAAV(d, s, w, h, code, 2);
+       }},
+      {"bayer8 yuv422 interpolation", kBayerGR8, 8, 6, RGB24, {Mode(4)},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         return OslRaw8ImageTransform_IntYUV422(d, s, w, h, code, 2);
        }},
       {"bayer16 le", kBayerRG16, 6, 4, BGR24, {},
        [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {

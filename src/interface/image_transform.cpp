@@ -9,6 +9,7 @@
 #include "interface/guard.h"
 #include "model/output_format_select.h"
 #include "ostrel/transform_bayer.h"
+#include "ostrel/transform_chroma.h"
 #include "ostrel/transform_ex.h"
 #include "ostrel/transform_raw8.h"
 #include "ostrel/transform_rgb_yuv.h"
@@ -24,10 +25,6 @@ using BayerTransform = OslErrorCode (*)(void*, const void*, std::uint32_t, std::
 OslErrorCode PendingPixelCount(void*, const void*, std::uint32_t, std::uint32_t) {
   return OSL_ERR_NOT_IMPLEMENTED;
 }
-OslErrorCode PendingBayer(void*, const void*, std::uint32_t, std::uint32_t, std::uint32_t,
-                          std::uint32_t) {
-  return OSL_ERR_NOT_IMPLEMENTED;
-}
 
 constexpr PixelCountTransform kY10Le = &PendingPixelCount;
 constexpr PixelCountTransform kY12Le = &PendingPixelCount;
@@ -39,8 +36,8 @@ constexpr PixelCountTransform kY12p = &PendingPixelCount;
 
 // 8-bit Bayer by debayer mode.
 constexpr BayerTransform kRaw8ByMode[] = {
-    &OslRaw8ImageTransform, &OslRaw8ImageTransform_3x3, &PendingBayer /* LCAA */,
-    &PendingBayer /* LCAAV */, &PendingBayer /* YUV 4:2:2 interpolation */};
+    &OslRaw8ImageTransform, &OslRaw8ImageTransform_3x3, &OslRaw8ImageTransform_IntLCAA,
+    &OslRaw8ImageTransform_IntLCAAV, &OslRaw8ImageTransform_IntYUV422};
 constexpr std::uint32_t kDebayerModes = sizeof(kRaw8ByMode) / sizeof(kRaw8ByMode[0]);
 
 // The first entry of the given type, or null.
