@@ -10,6 +10,7 @@
 #include "bayer/color_correction.h"
 #include "bayer/color_matrix.h"
 #include "bayer/demosaic2x2_kernels.h"
+#include "bayer/demosaic2x2_legacy.h"
 #include "support/bayer2x2_reference.h"
 #include "support/guarded_buffer.h"
 #include "support/threads.h"
@@ -179,6 +180,29 @@ TEST_F(ColorMatrixKernelTest, Raw8ToRgb24MatchesReference) {
                 p[1] = c.g;
                 p[2] = c.b;
               }));
+  }
+}
+
+// The matrix kernels of the outputs the record-applying family also serves
+// write exactly its bytes, with coefficients inside and beyond 16 bits.
+TEST_F(ColorMatrixKernelTest, Raw8SameBytesAsTheRecordApplyingKernels) {
+  const float strong[9] = {2.5f, -1.0f, -0.5f, -1.2f, 2.8f, -0.4f, 0.3f, -1.5f, 2.6f};
+  const float huge[9] = {40.0f, -3.0f, 0.5f, -0.2f, 35.0f, 0.1f, 0.0f, -60.0f, 1.0f};
+  const struct {
+    ColorMatrixBayerKernel matrix, legacy;
+    std::size_t bpp;
+  } pairs[] = {{ColorMatrixRaw8ToBgr24, Demosaic2x2Raw8ToBgr24_IntMatrix, 3},
+               {ColorMatrixRaw8ToMono8, Demosaic2x2Raw8ToMono8_IntMatrix, 1},
+               {ColorMatrixRaw8ToMono8Rec709, Demosaic2x2Raw8ToMono8Rec709_IntMatrix, 1}};
+  for (const float* m : {strong, huge, kIdentity}) {
+    const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, m);
+    for (const auto& p : pairs) {
+      for (std::uint32_t code = 0; code < 4; ++code) {
+        const Mosaic mosaic = test::RandomMosaic(test::SourceKind::Raw8, 52, 4, code + 40);
+        EXPECT_EQ(RunBayer(p.matrix, p.bpp, mosaic, mosaic.bytes.data(), code, record),
+                  RunBayer(p.legacy, p.bpp, mosaic, mosaic.bytes.data(), code, record));
+      }
+    }
   }
 }
 

@@ -108,11 +108,14 @@ inline std::int32_t IntMatrixRow(const std::int32_t* q, std::uint32_t r, std::ui
 // kernels: the low 16 bits of s read as signed t; t in 0..255 is stored,
 // otherwise 0 for negative t and 255 for positive t. For |s| < 32768 this
 // is the clamp to 0..255.
+// Written with masks: data-dependent branches here cost more than the
+// matrix itself on real images.
 struct ClampWrap16To8 {
   static constexpr std::uint32_t Apply(std::int32_t s) noexcept {
     const std::uint32_t low = static_cast<std::uint32_t>(s) & 0xFFFFu;
-    if ((low & 0xFF00u) == 0) return low;
-    return (low & 0x8000u) ? 0u : 255u;
+    const std::uint32_t saturated = ((low >> 15) ^ 1u) * 255u;  // 0 if t < 0, else 255
+    const std::uint32_t keep = 0u - static_cast<std::uint32_t>((low & 0xFF00u) == 0);
+    return (low & keep) | (saturated & ~keep);
   }
 };
 

@@ -151,7 +151,13 @@ using ColorMatrixPixelKernel = void (*)(std::uint8_t* destination, const std::ui
             std::uint32_t height, const ColorCorrectionRecord* record) noexcept
 
 // 8-bit Bayer. The 8-bit clamp keeps the low 16 bits of the shifted sum.
+// Mono8, Bgr24 and Mono8Rec709 write the same bytes as the kind-2
+// record-applying kernels of the same outputs (Demosaic2x2Raw8To*_IntMatrix)
+// and take the 16-pixel path when the coefficients fit 16 bits.
 OSTREL_DECLARE_COLOR_MATRIX_BAYER(ColorMatrixRaw8ToRgb24);
+OSTREL_DECLARE_COLOR_MATRIX_BAYER(ColorMatrixRaw8ToBgr24);
+OSTREL_DECLARE_COLOR_MATRIX_BAYER(ColorMatrixRaw8ToMono8);
+OSTREL_DECLARE_COLOR_MATRIX_BAYER(ColorMatrixRaw8ToMono8Rec709);
 // 12Packed, top byte of each sample; clamp to 0..255 over the whole range.
 OSTREL_DECLARE_COLOR_MATRIX_BAYER(ColorMatrixRaw12ToBgr24);
 

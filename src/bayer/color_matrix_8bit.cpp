@@ -12,6 +12,10 @@
 namespace ostrel::bayer {
 
 OSTREL_DEFINE_COLOR_MATRIX_BAYER(ColorMatrixRaw8ToRgb24, Raw8Source, Channels8, Rgb24Out)
+OSTREL_DEFINE_COLOR_MATRIX_BAYER(ColorMatrixRaw8ToBgr24, Raw8Source, Channels8, Bgr24Out)
+OSTREL_DEFINE_COLOR_MATRIX_BAYER(ColorMatrixRaw8ToMono8, Raw8Source, Channels8, Mono8Out<Rec601>)
+OSTREL_DEFINE_COLOR_MATRIX_BAYER(ColorMatrixRaw8ToMono8Rec709, Raw8Source, Channels8,
+                                 Mono8Out<Rec709>)
 OSTREL_DEFINE_COLOR_MATRIX_BAYER(ColorMatrixRaw12ToBgr24, Packed12TopByteSource,
                                  Channels8Saturating, Bgr24Out)
 

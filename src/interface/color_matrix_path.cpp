@@ -18,13 +18,13 @@ using bayer::ColorMatrixBayerKernel;
 using bayer::ColorMatrixPixelKernel;
 using bayer::IntMatrixRecord;
 
-// 8-bit Bayer: the kind-2 record-applying kernels of the bare-buffer
-// family, and the colour-matrix kernel for RGB24.
+// 8-bit Bayer. Mono8, BGR24 and the Rec.709 luma give the bytes of the
+// kind-2 record-applying kernels, through the matrix kernels' 16-pixel path.
 constexpr auto kRaw8 = MakeSupportMatrix<ColorMatrixBayerKernel, MONO8_REC709 + 1>({
-    {MONO8, &bayer::Demosaic2x2Raw8ToMono8_IntMatrix},
-    {BGR24, &bayer::Demosaic2x2Raw8ToBgr24_IntMatrix},
+    {MONO8, &bayer::ColorMatrixRaw8ToMono8},
+    {BGR24, &bayer::ColorMatrixRaw8ToBgr24},
     {RGB24, &bayer::ColorMatrixRaw8ToRgb24},
-    {MONO8_REC709, &bayer::Demosaic2x2Raw8ToMono8Rec709_IntMatrix},
+    {MONO8_REC709, &bayer::ColorMatrixRaw8ToMono8Rec709},
 });
 
 // 16-bit Bayer: kernel and the bits used it needs (0: any).
