@@ -312,16 +312,49 @@ TEST_F(ColorMatrixKernelTest, PerPixelMatchesReference) {
 }
 
 TEST_F(ColorMatrixKernelTest, TeamSizeNeverChangesBytes) {
-  const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt16Matrix, kMatrix);
-  const Mosaic m = test::RandomMosaic(test::SourceKind::Raw16Le, 18, 14, 3);
+  const IntMatrixRecord wide = MakeIntMatrixRecord(ColorCorrectionKind::kInt16Matrix, kMatrix);
+  const IntMatrixRecord narrow = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, kMatrix);
+  const Mosaic m16 = test::RandomMosaic(test::SourceKind::Raw16Le, 18, 14, 3);
+  const Mosaic m8 = test::RandomMosaic(test::SourceKind::Raw8, 50, 14, 4);
+  const struct {
+    ColorMatrixBayerKernel kernel;
+    std::size_t bpp;
+    const Mosaic* mosaic;
+    const IntMatrixRecord* record;
+  } cases[] = {{ColorMatrixRaw16ToBgra12_Le, 8, &m16, &wide},
+               {ColorMatrixRaw8ToBgr24, 3, &m8, &narrow}};
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> one;
+    {
+      test::ScopedThreads threads(1);
+      one = RunBayer(c.kernel, c.bpp, *c.mosaic, c.mosaic->bytes.data(), 1, *c.record);
+    }
+    for (int team : test::kTeamSizes) {
+      test::ScopedThreads threads(team);
+      EXPECT_EQ(RunBayer(c.kernel, c.bpp, *c.mosaic, c.mosaic->bytes.data(), 1, *c.record), one)
+          << team;
+    }
+  }
+  // Per-pixel kernels split pixel indices.
+  const std::vector<std::uint8_t> rgb = [] {
+    std::vector<std::uint8_t> v(97 * 5 * 4);
+    std::mt19937 rng(8);
+    for (auto& b : v) b = static_cast<std::uint8_t>(rng());
+    return v;
+  }();
+  auto perPixel = [&] {
+    GuardedBuffer dst(97 * 5 * 4);
+    ColorMatrixBgra8ToRgba32(dst.data(), rgb.data(), 97, 5, &narrow.header);
+    return dst.Contents();
+  };
   std::vector<std::uint8_t> one;
   {
     test::ScopedThreads threads(1);
-    one = RunBayer(ColorMatrixRaw16ToBgra12_Le, 8, m, m.bytes.data(), 1, record);
+    one = perPixel();
   }
   for (int team : test::kTeamSizes) {
     test::ScopedThreads threads(team);
-    EXPECT_EQ(RunBayer(ColorMatrixRaw16ToBgra12_Le, 8, m, m.bytes.data(), 1, record), one) << team;
+    EXPECT_EQ(perPixel(), one) << team;
   }
 }
 
