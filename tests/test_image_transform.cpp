@@ -129,9 +129,10 @@ std::vector<std::uint8_t> RandomBytes(std::size_t n, std::uint32_t seed) {
   return v;
 }
 
-// Source bytes for a width x height image of the description (generous).
+// Source bytes of a width x height image of the description, exactly, so
+// that the sanitizer build sees any read past the end.
 std::size_t SourceBytes(const SourceInfo& s, std::uint32_t w, std::uint32_t h) {
-  return (std::size_t{w} * h * s.bitsPerPixel + 7) / 8 + 16;
+  return (std::size_t{w} * h * s.bitsPerPixel + 7) / 8;
 }
 
 struct Outcome {
@@ -433,6 +434,32 @@ TEST_F(ImageTransformCases, IdentityMatrixGivesThePlainConversion) {
       } else {
         EXPECT_EQ(withMatrix.bytes, plain.bytes) << s.layout << " " << code;
       }
+    }
+  }
+}
+
+// Every kernel of the matrix path at the smallest size it takes (2x2 for
+// Bayer, 1x1 for the RGB family): nothing outside the destination moves.
+TEST_F(ImageTransformCases, SmallestImagesOnEveryMatrixRow) {
+  const OslTransformParameter matrix = Matrix(kIdentity);
+  const struct {
+    SourceInfo source;
+    std::vector<std::uint32_t> codes;
+  } rows[] = {
+      {kBayerRG8, {MONO8, MONO8_REC709, BGR24, RGB24}},
+      {kBayerRG16, {MONO8, MONO8_REC709, BGR48, MONO16, MONO16_REC709, BGRA16, RGBA16}},
+      {kBayerRG10, {BGR48, MONO10_REC601, MONO10_REC709, BGR10, BGRA10, RGB10, RGBA10}},
+      {kBayerRG12, {MONO12_REC601, MONO12_REC709, BGR12, BGRA12, RGB12, RGBA12}},
+      {kBayerGR12Packed, {BGR24, BGR48}},
+      {kRgb8, {BGR24, BGRA32, RGB24, RGBA32}},
+      {kBgra8, {BGR24, BGRA32, RGB24, RGBA32}},
+  };
+  for (const auto& row : rows) {
+    const std::uint32_t size = row.source.layout >= OSL_LAYOUT_RGB ? 1 : 2;
+    for (std::uint32_t code : row.codes) {
+      const Outcome o = RunEntry(row.source, size, size, code, {matrix});
+      EXPECT_EQ(o.status, 0) << row.source.layout << " " << code;
+      EXPECT_TRUE(o.guardsIntact) << row.source.layout << " " << code;
     }
   }
 }
