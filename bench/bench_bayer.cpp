@@ -1,0 +1,68 @@
+// 3x3 and packed Bayer transforms through the public API, beside OpenCV's
+// bilinear Bayer conversion and the copy roofline (bench_roofline.cpp).
+#include <cstdint>
+#include <vector>
+
+#include "bench_support.h"
+#include "ostrel/transform_bayer.h"
+
+#ifdef OSTREL_HAVE_OPENCV
+#include <opencv2/imgproc.hpp>
+#endif
+
+namespace {
+
+using ostrel::bench::FrameArgs;
+using ostrel::bench::TeamScope;
+
+// Items are output pixels; bytes are destination bytes.
+void Report(benchmark::State& state, std::size_t pixels, std::size_t destinationBytes) {
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * pixels));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * destinationBytes));
+}
+
+void Raw8_3x3(benchmark::State& state, std::uint32_t output, std::size_t bpp) {
+  const auto w = static_cast<std::uint32_t>(state.range(0));
+  const auto h = static_cast<std::uint32_t>(state.range(1));
+  TeamScope team(static_cast<int>(state.range(2)));
+  // Kernels take even sizes; the odd frame is rounded down.
+  const std::uint32_t ew = w & ~1u, eh = h & ~1u;
+  const auto source = ostrel::bench::SyntheticBytes(std::size_t{ew} * eh);
+  std::vector<std::uint8_t> destination(std::size_t{ew} * eh * bpp);
+  for (auto _ : state) {
+    if (OslRaw8ImageTransform_3x3(destination.data(), source.data(), ew, eh, output, 0) != 0) {
+      state.SkipWithError("transform failed");
+      break;
+    }
+    benchmark::DoNotOptimize(destination.data());
+    benchmark::ClobberMemory();
+  }
+  Report(state, std::size_t{ew} * eh, destination.size());
+}
+
+BENCHMARK_CAPTURE(Raw8_3x3, BGR24, BGR24, 3)->Apply(FrameArgs);
+BENCHMARK_CAPTURE(Raw8_3x3, MONO8, MONO8, 1)->Apply(FrameArgs);
+
+#ifdef OSTREL_HAVE_OPENCV
+void OpenCvBayerRG2BGR(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0)) & ~1;
+  const int h = static_cast<int>(state.range(1)) & ~1;
+  TeamScope team(static_cast<int>(state.range(2)));
+  // OpenCV's own pool follows the same team size.
+  const int savedThreads = cv::getNumThreads();
+  cv::setNumThreads(state.range(2) > 0 ? static_cast<int>(state.range(2)) : savedThreads);
+  auto bytes = ostrel::bench::SyntheticBytes(static_cast<std::size_t>(w) * h);
+  cv::Mat source(h, w, CV_8UC1, bytes.data());
+  cv::Mat destination(h, w, CV_8UC3);
+  for (auto _ : state) {
+    cv::cvtColor(source, destination, cv::COLOR_BayerRG2BGR);
+    benchmark::DoNotOptimize(destination.data);
+    benchmark::ClobberMemory();
+  }
+  cv::setNumThreads(savedThreads);
+  Report(state, static_cast<std::size_t>(w) * h, static_cast<std::size_t>(w) * h * 3);
+}
+BENCHMARK(OpenCvBayerRG2BGR)->Apply(FrameArgs);
+#endif
+
+}  // namespace

@@ -1,0 +1,346 @@
+// The 2x2 kernels against a per-pixel reference written from the rule
+// (cell position, green average, last column and last row repeats), plus
+// hand-computed fixtures.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bayer/demosaic2x2_kernels.h"
+#include "bayer/yuv422_pixel.h"
+#include "support/guarded_buffer.h"
+#include "support/threads.h"
+
+namespace {
+
+using ostrel::bayer::Demosaic2x2Kernel;
+using ostrel::test::GuardedBuffer;
+using ostrel::test::ScopedThreads;
+
+enum class SourceKind { Raw8, Raw16Le, Raw16BeFirstByte };
+
+// Site values of a mosaic (8- or 16-bit), with their byte image.
+struct Mosaic {
+  std::uint32_t width;
+  std::uint32_t height;
+  std::vector<std::uint32_t> sites;  // value as the kernel must read it
+  std::vector<std::uint8_t> bytes;
+
+  std::uint32_t At(std::uint32_t x, std::uint32_t y) const { return sites[y * width + x]; }
+};
+
+Mosaic RandomMosaic(SourceKind kind, std::uint32_t width, std::uint32_t height,
+                    std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  Mosaic m{width, height, {}, {}};
+  const std::size_t n = std::size_t{width} * height;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t word = rng() & 0xFFFFu;
+    switch (kind) {
+      case SourceKind::Raw8:
+        m.sites.push_back(word & 0xFFu);
+        m.bytes.push_back(static_cast<std::uint8_t>(word));
+        break;
+      case SourceKind::Raw16Le:
+        m.sites.push_back(word);
+        m.bytes.push_back(static_cast<std::uint8_t>(word));
+        m.bytes.push_back(static_cast<std::uint8_t>(word >> 8));
+        break;
+      case SourceKind::Raw16BeFirstByte:
+        m.sites.push_back(word >> 8);
+        m.bytes.push_back(static_cast<std::uint8_t>(word >> 8));
+        m.bytes.push_back(static_cast<std::uint8_t>(word));
+        break;
+    }
+  }
+  return m;
+}
+
+struct Colour {
+  std::uint32_t r, g, b;
+};
+
+// The cell of pixel (x, y), straight from the rule.
+Colour ReferenceCell(const Mosaic& m, std::uint32_t x, std::uint32_t y, std::uint32_t code) {
+  const std::uint32_t c0 = code & 1u;
+  const std::uint32_t r0 = (code >> 1) & 1u;
+  const std::uint32_t r = (y + r0) & 1u;
+  const std::uint32_t c = (x + c0) & 1u;
+  const std::uint32_t red = m.At(x + c, y + r);
+  const std::uint32_t blue = m.At(x + 1 - c, y + 1 - r);
+  const std::uint32_t g1 = m.At(x + 1 - c, y + r);
+  const std::uint32_t g2 = m.At(x + c, y + 1 - r);
+  return Colour{red, (g1 + g2) / 2, blue};
+}
+
+using PixelWriter = std::function<void(std::uint8_t*, Colour)>;
+
+struct KernelCase {
+  const char* name;
+  Demosaic2x2Kernel kernel;
+  SourceKind source;
+  std::size_t bytesPerPixel;
+  bool copiesLastPixel;  // false: the last pair is recomputed from the cell
+  PixelWriter write;     // per pixel; null for YUV 4:2:2
+};
+
+std::uint8_t Luma601(Colour v, int shift) {
+  return static_cast<std::uint8_t>((77 * v.r + 150 * v.g + 29 * v.b) >> shift);
+}
+std::uint8_t Luma709(Colour v, int shift) {
+  return static_cast<std::uint8_t>((54 * v.r + 184 * v.g + 18 * v.b + 128) >> shift);
+}
+
+PixelWriter Bytes3(int ir, int ig, int ib, int shift) {
+  return [=](std::uint8_t* p, Colour v) {
+    p[ir] = static_cast<std::uint8_t>(v.r >> shift);
+    p[ig] = static_cast<std::uint8_t>(v.g >> shift);
+    p[ib] = static_cast<std::uint8_t>(v.b >> shift);
+  };
+}
+
+const std::vector<KernelCase>& Cases() {
+  using namespace ostrel::bayer;
+  static const std::vector<KernelCase> cases = {
+      {"Raw8ToMono8", Demosaic2x2Raw8ToMono8, SourceKind::Raw8, 1, false,
+       [](std::uint8_t* p, Colour v) { p[0] = Luma601(v, 8); }},
+      {"Raw8ToMono8Rec709", Demosaic2x2Raw8ToMono8Rec709, SourceKind::Raw8, 1, false,
+       [](std::uint8_t* p, Colour v) { p[0] = Luma709(v, 8); }},
+      {"Raw8ToMono16", Demosaic2x2Raw8ToMono16, SourceKind::Raw8, 2, false,
+       [](std::uint8_t* p, Colour v) { p[0] = Luma601(v, 8); p[1] = 0; }},
+      {"Raw8ToMono16Rec709", Demosaic2x2Raw8ToMono16Rec709, SourceKind::Raw8, 2, false,
+       [](std::uint8_t* p, Colour v) { p[0] = Luma709(v, 8); p[1] = 0; }},
+      {"Raw8ToBgr24", Demosaic2x2Raw8ToBgr24, SourceKind::Raw8, 3, false, Bytes3(2, 1, 0, 0)},
+      {"Raw8ToRgb24", Demosaic2x2Raw8ToRgb24, SourceKind::Raw8, 3, false, Bytes3(0, 1, 2, 0)},
+      {"Raw8ToBgra32", Demosaic2x2Raw8ToBgra32, SourceKind::Raw8, 4, false, Bytes3(2, 1, 0, 0)},
+      {"Raw8ToRgba32", Demosaic2x2Raw8ToRgba32, SourceKind::Raw8, 4, false, Bytes3(0, 1, 2, 0)},
+      {"Raw8ToYuv422", Demosaic2x2Raw8ToYuv422, SourceKind::Raw8, 2, false, nullptr},
+      {"Raw8ToBgr24_Mono_Direct", Demosaic2x2Raw8ToBgr24_Mono_Direct, SourceKind::Raw8, 3, true,
+       [](std::uint8_t* p, Colour v) { p[0] = p[1] = p[2] = Luma601(v, 8); }},
+      {"Raw16ToMono8_Le", Demosaic2x2Raw16ToMono8_Le, SourceKind::Raw16Le, 1, true,
+       [](std::uint8_t* p, Colour v) { p[0] = Luma601(v, 16); }},
+      {"Raw16ToMono8Rec709_Le", Demosaic2x2Raw16ToMono8Rec709_Le, SourceKind::Raw16Le, 1, true,
+       [](std::uint8_t* p, Colour v) { p[0] = Luma709(v, 16); }},
+      {"Raw16ToBgr24_Le", Demosaic2x2Raw16ToBgr24_Le, SourceKind::Raw16Le, 3, true,
+       Bytes3(2, 1, 0, 8)},
+      {"Raw16ToRgb24_Le", Demosaic2x2Raw16ToRgb24_Le, SourceKind::Raw16Le, 3, true,
+       Bytes3(0, 1, 2, 8)},
+      {"Raw16ToBgra32_Le", Demosaic2x2Raw16ToBgra32_Le, SourceKind::Raw16Le, 4, true,
+       Bytes3(2, 1, 0, 8)},
+      {"Raw16ToRgba32_Le", Demosaic2x2Raw16ToRgba32_Le, SourceKind::Raw16Le, 4, true,
+       Bytes3(0, 1, 2, 8)},
+      {"Raw16ToBgr24_Be_Direct", Demosaic2x2Raw16ToBgr24_Be_Direct,
+       SourceKind::Raw16BeFirstByte, 3, true, Bytes3(2, 1, 0, 0)},
+  };
+  return cases;
+}
+
+// Studio-range YCbCr written out independently of the library's helper.
+void ReferenceYuvPair(std::uint8_t* group, Colour a, Colour b) {
+  auto y = [](Colour v) { return ((66 * int(v.r) + 129 * int(v.g) + 25 * int(v.b) + 128) >> 8) + 16; };
+  auto u = [](Colour v) { return ((112 * int(v.b) - 38 * int(v.r) - 74 * int(v.g) + 128) >> 8) + 128; };
+  auto v_ = [](Colour v) { return ((112 * int(v.r) - 94 * int(v.g) - 18 * int(v.b) + 128) >> 8) + 128; };
+  group[0] = static_cast<std::uint8_t>((u(a) + u(b)) >> 1);
+  group[1] = static_cast<std::uint8_t>(y(a));
+  group[2] = static_cast<std::uint8_t>((v_(a) + v_(b)) >> 1);
+  group[3] = static_cast<std::uint8_t>(y(b));
+}
+
+// Expected destination, starting from what it held (the sentinel).
+std::vector<std::uint8_t> Reference(const KernelCase& k, const Mosaic& m, std::uint32_t code,
+                                    std::vector<std::uint8_t> dst) {
+  const std::size_t bpp = k.bytesPerPixel;
+  const std::size_t rowBytes = m.width * bpp;
+  for (std::uint32_t y = 0; y + 1 < m.height; ++y) {
+    std::uint8_t* row = dst.data() + y * rowBytes;
+    for (std::uint32_t x = 0; x < m.width; x += 2) {
+      const std::uint32_t second = x + 1 < m.width - 1 ? x + 1 : x;  // last column: cell of width-2
+      const Colour a = ReferenceCell(m, x, y, code);
+      const Colour b = ReferenceCell(m, second, y, code);
+      if (!k.write) {
+        ReferenceYuvPair(row + x * 2, a, b);
+      } else {
+        k.write(row + x * bpp, a);
+        if (x + 2 == m.width && k.copiesLastPixel) {
+          std::memcpy(row + (x + 1) * bpp, row + x * bpp, bpp);
+        } else {
+          k.write(row + (x + 1) * bpp, b);
+        }
+      }
+    }
+  }
+  std::memcpy(dst.data() + (m.height - 1) * rowBytes, dst.data() + (m.height - 2) * rowBytes,
+              rowBytes);
+  return dst;
+}
+
+constexpr std::uint8_t kSentinel = 0xA5;  // GuardedBuffer's default fill
+
+GuardedBuffer RunKernel(const KernelCase& k, const Mosaic& m, std::uint32_t code) {
+  GuardedBuffer dst(std::size_t{m.width} * m.height * k.bytesPerPixel);
+  k.kernel(dst.data(), m.bytes.data(), m.width, m.height, code);
+  return dst;
+}
+
+void PrintTo(const KernelCase& k, std::ostream* os) { *os << k.name; }
+
+class Demosaic2x2Kernels : public ::testing::TestWithParam<KernelCase> {};
+
+TEST_P(Demosaic2x2Kernels, MatchReferenceOnRandomMosaics) {
+  const KernelCase& k = GetParam();
+  struct Size {
+    std::uint32_t w, h;
+  };
+  const Size sizes[] = {{2, 2}, {2, 6}, {4, 4}, {6, 6}, {14, 2}, {22, 10}, {38, 17 + 1}};
+  std::uint32_t seed = 1;
+  for (const Size s : sizes) {
+    const Mosaic m = RandomMosaic(k.source, s.w, s.h, seed++);
+    for (const std::uint32_t code : {0u, 1u, 2u, 3u}) {
+      const GuardedBuffer dst = RunKernel(k, m, code);
+      ASSERT_TRUE(dst.GuardsIntact()) << k.name;
+      const auto expected = Reference(k, m, code, std::vector<std::uint8_t>(dst.size(), kSentinel));
+      ASSERT_EQ(dst.Contents(), expected)
+          << k.name << " " << s.w << "x" << s.h << " code " << code;
+    }
+  }
+}
+
+TEST_P(Demosaic2x2Kernels, AllOnesPatternBehavesAsCode3) {
+  const KernelCase& k = GetParam();
+  const Mosaic m = RandomMosaic(k.source, 10, 8, 77);
+  EXPECT_EQ(RunKernel(k, m, 0xFFFFFFFFu).Contents(), RunKernel(k, m, 3u).Contents()) << k.name;
+}
+
+TEST_P(Demosaic2x2Kernels, SameBytesAtEveryTeamSize) {
+  const KernelCase& k = GetParam();
+  const Mosaic m = RandomMosaic(k.source, 34, 24, 99);  // 23 computed rows
+  std::vector<std::uint8_t> single;
+  {
+    ScopedThreads one(1);
+    single = RunKernel(k, m, 2u).Contents();
+  }
+  for (const int team : ostrel::test::kTeamSizes) {
+    ScopedThreads threads(team);
+    EXPECT_EQ(RunKernel(k, m, 2u).Contents(), single) << k.name << " at " << team << " threads";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, Demosaic2x2Kernels, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A 4x4 code-0 mosaic with a distinct value per site; BGR24 worked by hand.
+//   row 0:  10  20  30  40        R  G  R  G
+//   row 1:  50  60  70  80        G  B  G  B
+//   row 2:  90 100 110 120        R  G  R  G
+//   row 3: 130 140 150 160        G  B  G  B
+TEST(Demosaic2x2Fixture, HandComputedBgr24Code0) {
+  const std::uint8_t src[16] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140, 150, 160};
+  GuardedBuffer dst(4 * 4 * 3);
+  ostrel::bayer::Demosaic2x2Raw8ToBgr24(dst.data(), src, 4, 4, 0);
+  ASSERT_TRUE(dst.GuardsIntact());
+  // Row 0: (0,0) R10 B60 G(20+50)/2=35; (1,0) R30 B60 G(20+70)/2=45;
+  // (2,0),(3,0) from cell 2: R30 B80 G(40+70)/2=55.
+  // Row 1 (blue row on top): (0,1) R90 B60 G(50+100)/2=75; (1,1) R110 B60 G(70+100)/2=85;
+  // (2,1),(3,1): R110 B80 G(70+120)/2=95. Row 2: R90 B140 ... Row 3 = row 2.
+  const std::vector<std::uint8_t> expected = {
+      60, 35, 10, 60, 45, 30, 80, 55, 30, 80, 55, 30,      //
+      60, 75, 90, 60, 85, 110, 80, 95, 110, 80, 95, 110,   //
+      140, 115, 90, 140, 125, 110, 160, 135, 110, 160, 135, 110,  //
+      140, 115, 90, 140, 125, 110, 160, 135, 110, 160, 135, 110};
+  EXPECT_EQ(dst.Contents(), expected);
+}
+
+// 6x6 mosaics for each kernel code with red 200, blue 10, green 120 on red
+// rows and 61 on blue rows: every pixel must be B 10, G 90, R 200, so a
+// wrongly placed colour shows at once.
+TEST(Demosaic2x2Fixture, PureColourSitesPerPattern) {
+  for (const std::uint32_t code : {0u, 1u, 2u, 3u}) {
+    const std::uint32_t c0 = code & 1u, r0 = code >> 1;
+    std::uint8_t src[36];
+    for (std::uint32_t y = 0; y < 6; ++y) {
+      for (std::uint32_t x = 0; x < 6; ++x) {
+        const bool onRedRow = (y & 1u) == r0;
+        const bool onRedCol = (x & 1u) == c0;
+        src[y * 6 + x] = onRedRow ? (onRedCol ? 200 : 120) : (onRedCol ? 61 : 10);
+      }
+    }
+    GuardedBuffer dst(6 * 6 * 3);
+    ostrel::bayer::Demosaic2x2Raw8ToBgr24(dst.data(), src, 6, 6, code);
+    for (std::size_t i = 0; i < 36; ++i) {
+      EXPECT_EQ(dst[3 * i + 0], 10) << "code " << code << " pixel " << i;
+      EXPECT_EQ(dst[3 * i + 1], 90) << "code " << code << " pixel " << i;
+      EXPECT_EQ(dst[3 * i + 2], 200) << "code " << code << " pixel " << i;
+    }
+  }
+}
+
+TEST(Demosaic2x2Fixture, UniformGreyKeepsItsValue) {
+  for (const std::uint8_t v : {0, 128, 255}) {
+    std::vector<std::uint8_t> src(8 * 4, v);
+    GuardedBuffer mono(8 * 4), mono16(8 * 4 * 2), yuv(8 * 4 * 2);
+    ostrel::bayer::Demosaic2x2Raw8ToMono8Rec709(mono.data(), src.data(), 8, 4, 1);
+    ostrel::bayer::Demosaic2x2Raw8ToMono16(mono16.data(), src.data(), 8, 4, 2);
+    ostrel::bayer::Demosaic2x2Raw8ToYuv422(yuv.data(), src.data(), 8, 4, 3);
+    const std::uint8_t y = v == 0 ? 16 : v == 128 ? 126 : 235;
+    for (std::size_t i = 0; i < 32; ++i) {
+      EXPECT_EQ(mono[i], v);
+      EXPECT_EQ(mono16[2 * i], v);
+      EXPECT_EQ(mono16[2 * i + 1], 0);
+    }
+    for (std::size_t g = 0; g < 16; ++g) {
+      EXPECT_EQ(yuv[4 * g + 0], 128);
+      EXPECT_EQ(yuv[4 * g + 1], y);
+      EXPECT_EQ(yuv[4 * g + 2], 128);
+      EXPECT_EQ(yuv[4 * g + 3], y);
+    }
+  }
+}
+
+TEST(Demosaic2x2Fixture, SixteenBitScaleAndFirstByte) {
+  std::vector<std::uint8_t> full(4 * 4 * 2, 0xFF), low(4 * 4 * 2);
+  for (std::size_t i = 0; i < low.size(); i += 2) low[i] = 0xFF;  // 0x00FF little-endian
+  GuardedBuffer a(4 * 4), b(4 * 4);
+  ostrel::bayer::Demosaic2x2Raw16ToMono8_Le(a.data(), full.data(), 4, 4, 0);
+  ostrel::bayer::Demosaic2x2Raw16ToMono8_Le(b.data(), low.data(), 4, 4, 0);
+  EXPECT_EQ(a.Contents(), std::vector<std::uint8_t>(16, 255));
+  EXPECT_EQ(b.Contents(), std::vector<std::uint8_t>(16, 0));
+  // Big-endian 0x12FF and 0x1200 differ only in the byte the kernel skips.
+  std::vector<std::uint8_t> hi(8 * 2 * 2), lo(8 * 2 * 2);
+  for (std::size_t i = 0; i < hi.size(); i += 2) {
+    hi[i] = lo[i] = 0x12;
+    hi[i + 1] = 0xFF;
+  }
+  GuardedBuffer c(8 * 2 * 3), d(8 * 2 * 3);
+  ostrel::bayer::Demosaic2x2Raw16ToBgr24_Be_Direct(c.data(), hi.data(), 8, 2, 0);
+  ostrel::bayer::Demosaic2x2Raw16ToBgr24_Be_Direct(d.data(), lo.data(), 8, 2, 0);
+  EXPECT_EQ(c.Contents(), d.Contents());
+  EXPECT_EQ(c.Contents(), std::vector<std::uint8_t>(48, 0x12));
+}
+
+TEST(Yuv422Pixel, RedThenBlueAndExtremes) {
+  std::uint8_t group[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+  ostrel::DestinationCursor cursor{group, group, group + 4, 0};
+  ostrel::PutYuv422Pixel(&cursor, 255, 0, 0);
+  EXPECT_EQ(group[3], 0xEE);  // the second pixel's byte is left alone
+  cursor.pixelIndex = 1;
+  ostrel::PutYuv422Pixel(&cursor, 0, 0, 255);
+  EXPECT_EQ(group[0], 165);
+  EXPECT_EQ(group[1], 82);
+  EXPECT_EQ(group[2], 175);
+  EXPECT_EQ(group[3], 41);
+  cursor.pixelIndex = 4;
+  ostrel::PutYuv422Pixel(&cursor, 255, 255, 255);
+  cursor.pixelIndex = 5;
+  ostrel::PutYuv422Pixel(&cursor, 0, 0, 0);
+  EXPECT_EQ(group[0], 128);
+  EXPECT_EQ(group[1], 235);
+  EXPECT_EQ(group[2], 128);
+  EXPECT_EQ(group[3], 16);
+}
+
+}  // namespace
