@@ -1,0 +1,83 @@
+// Output traits of the 8-bit destinations for the per-pixel frame:
+// MONO8 / MONO8_REC709 (one luma byte), BGR24 / RGB24, BGRA32 / RGBA32 and
+// YUV 4:2:2 from grey.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "convert/per_pixel.h"
+
+namespace ostrel::convert {
+
+// One luma byte: (wr R + wg G + wb B + rounding) >> 8, weights summing to 256,
+// so a grey pixel is its own luma and is written as is.
+template <std::int32_t kWr, std::int32_t kWg, std::int32_t kWb, std::int32_t kRounding>
+struct LumaOut : PixelByPixel<LumaOut<kWr, kWg, kWb, kRounding>> {
+  static_assert(kWr + kWg + kWb == 256, "grey must map to itself");
+  static constexpr std::size_t kBytesPerPixel = 1;
+  static void Put(std::uint8_t* pixel, const ColorPixel& c) noexcept {
+    pixel[0] = static_cast<std::uint8_t>((kWr * c.r + kWg * c.g + kWb * c.b + kRounding) >> 8);
+  }
+  static void Put(std::uint8_t* pixel, const ColorAlphaPixel& c) noexcept {
+    Put(pixel, ColorPixel{c.r, c.g, c.b});
+  }
+  static void Put(std::uint8_t* pixel, const GreyPixel& grey) noexcept {
+    pixel[0] = static_cast<std::uint8_t>(grey.value);
+  }
+};
+
+using Mono8Out = LumaOut<77, 150, 29, 0>;
+using Mono8Rec709Out = LumaOut<54, 184, 18, 128>;
+
+// Three or four bytes with R, G, B at the given offsets. A four-byte pixel
+// gets its fourth byte only from a source with alpha; otherwise the
+// destination keeps what it held there.
+template <std::size_t kBytes, std::size_t kR, std::size_t kG, std::size_t kB>
+struct ChannelOut : PixelByPixel<ChannelOut<kBytes, kR, kG, kB>> {
+  static_assert(kBytes == 3 || kBytes == 4, "three or four channels");
+  static constexpr std::size_t kBytesPerPixel = kBytes;
+  static void Put(std::uint8_t* pixel, const ColorPixel& c) noexcept {
+    pixel[kR] = static_cast<std::uint8_t>(c.r);
+    pixel[kG] = static_cast<std::uint8_t>(c.g);
+    pixel[kB] = static_cast<std::uint8_t>(c.b);
+  }
+  static void Put(std::uint8_t* pixel, const ColorAlphaPixel& c) noexcept {
+    Put(pixel, ColorPixel{c.r, c.g, c.b});
+    if constexpr (kBytes == 4) pixel[3] = c.a;
+  }
+  static void Put(std::uint8_t* pixel, const GreyPixel& grey) noexcept {
+    const auto value = static_cast<std::uint8_t>(grey.value);
+    pixel[0] = value;
+    pixel[1] = value;
+    pixel[2] = value;
+  }
+};
+
+using Bgr24Out = ChannelOut<3, 2, 1, 0>;
+using Rgb24Out = ChannelOut<3, 0, 1, 2>;
+using Bgra32Out = ChannelOut<4, 2, 1, 0>;
+using Rgba32Out = ChannelOut<4, 0, 1, 2>;
+
+// YUV 4:2:2 (U, Y0, V, Y1 per pixel pair) from grey: the luma in its slot and
+// neutral chroma 128. Sources must deliver whole pairs, so the two pixels of a
+// group always belong to the same worker and an odd last pixel is not written.
+struct Yuv422GreyOut {
+  static constexpr std::size_t kBytesPerPixel = 2;
+  static constexpr std::size_t EndOffset(std::size_t pixelCount) noexcept {
+    return 2 * (pixelCount & ~static_cast<std::size_t>(1));
+  }
+  template <std::size_t N>
+  static void Store(std::uint8_t* out, const PixelGroup<GreyPixel, N>& pixels) noexcept {
+    static_assert(N % 2 == 0, "YUV 4:2:2 is written in whole pairs");
+    for (std::size_t k = 0; k < N; k += 2) {
+      std::uint8_t* group = out + 2 * k;
+      group[0] = 128;
+      group[1] = static_cast<std::uint8_t>(pixels[k].value);
+      group[2] = 128;
+      group[3] = static_cast<std::uint8_t>(pixels[k + 1].value);
+    }
+  }
+};
+
+}  // namespace ostrel::convert

@@ -1,0 +1,66 @@
+// Converters from the 8-bit RGB-family sources (RGB8, BGR8, RGBA8, BGRA8) to
+// the 8-bit outputs, on the per-pixel frame. Each returns true; a count of 0
+// writes nothing. Same-layout pairs (RGB8 to RGB24, ...) have no converter:
+// the transforms copy them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "convert/per_pixel.h"
+
+namespace ostrel::convert {
+
+// One pixel of kBytes bytes with R, G, B (and, when kAlpha, alpha at byte 3).
+template <std::size_t kBytes, std::size_t kR, std::size_t kG, std::size_t kB, bool kAlpha>
+struct ByteRgbSource {
+  static constexpr std::size_t kElementBytes = kBytes;
+  static constexpr std::size_t kPixelsPerElement = 1;
+  auto Decode(const std::uint8_t* e) const noexcept {
+    if constexpr (kAlpha) {
+      return PixelGroup<ColorAlphaPixel, 1>{{{e[kR], e[kG], e[kB], e[3]}}};
+    } else {
+      return PixelGroup<ColorPixel, 1>{{{e[kR], e[kG], e[kB]}}};
+    }
+  }
+};
+
+using Rgb8Source = ByteRgbSource<3, 0, 1, 2, false>;
+using Bgr8Source = ByteRgbSource<3, 2, 1, 0, false>;
+using Rgba8Source = ByteRgbSource<4, 0, 1, 2, true>;
+using Bgra8Source = ByteRgbSource<4, 2, 1, 0, true>;
+
+using PixelConverter = bool (*)(std::uint8_t*, const std::uint8_t*, std::size_t) noexcept;
+
+bool ConvertRgb8ToMono8(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertRgb8ToMono8Rec709(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertRgb8ToBgr24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertRgb8ToBgra32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertRgb8ToRgba32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+
+bool ConvertBgr8ToMono8(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertBgr8ToMono8Rec709(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertBgr8ToRgb24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertBgr8ToBgra32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertBgr8ToRgba32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+
+bool ConvertRgba8ToMono8(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertRgba8ToMono8Rec709(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertRgba8ToBgr24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertRgba8ToRgb24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertRgba8ToBgra32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+
+bool ConvertBgra8ToMono8(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertBgra8ToMono8Rec709(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertBgra8ToBgr24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertBgra8ToRgb24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertBgra8ToRgba32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+
+// Bare-buffer kernels.
+// The bytes of ConvertRgb8ToBgr24.
+bool ConvertRgb8ToBgr24_Direct(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+// trunc((0.21 R + 0.72 G) + 0.07 B) in double precision: 0..254, grey v
+// gives v - 1 for some v (white gives 254).
+bool ConvertRgb8ToMono8Rec709_Direct(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+
+}  // namespace ostrel::convert
