@@ -1,13 +1,15 @@
 // Packed mono converters (10p, 12p, 12Packed) and the 12Packed unpackers:
-// a distinct value in every pixel, every count up to a few groups so that
+// a distinct value in every pixel, every count up to ten groups so that
 // counts end inside a group, the source ending flush against an inaccessible
 // page so no read past its last byte goes unnoticed.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <random>
+#include <type_traits>
 #include <vector>
 
+#include "convert/byte_outputs.h"
 #include "convert/packed_mono.h"
 #include "support/end_guarded_source.h"
 #include "support/grey_outputs.h"
@@ -118,10 +120,10 @@ void CheckCase(const PackedCase& c, const std::vector<std::uint32_t>& samples) {
   EXPECT_TRUE(dst.GuardsIntact()) << c.name << " n=" << n;
 }
 
-TEST(PackedMonoConverters, EveryCountUpToFourGroupsReadsOnlyItsBytes) {
+TEST(PackedMonoConverters, EveryCountUpToTenGroupsReadsOnlyItsBytes) {
   ostrel::test::ScopedThreads team(3);  // many small calls; team sizes are compared below
   for (const PackedCase& c : kPackedCases) {
-    for (std::size_t n = 0; n <= 17; ++n) CheckCase(c, DistinctSamples(n, Bits(c.layout)));
+    for (std::size_t n = 0; n <= 40; ++n) CheckCase(c, DistinctSamples(n, Bits(c.layout)));
   }
 }
 
@@ -177,6 +179,40 @@ TEST(PackedMonoConverters, OddTwelvePackedCountsConvertEveryPixel) {
   ConvertY12PackedToMono12Rec709_Legacy(words.data(), guarded.data(), 3);
   EXPECT_EQ(mono8.Contents(), (Bytes{0xAB, 0x12, 0x45}));
   EXPECT_EQ(words.Contents(), (Bytes{0xBC, 0x0A, 0x23, 0x01, 0x56, 0x04}));
+}
+
+// The baseline path (what processors without SSSE3 run) against the
+// dispatched one, at counts where the wide path does most of the work.
+template <class Layout, class Output>
+void CheckBaselineMatches(std::size_t n, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<std::uint32_t> samples(n);
+  for (auto& s : samples) s = rng() & ((1u << Layout::kBits) - 1u);
+  const bool is12Packed = std::is_same_v<Layout, ostrel::bayer::Packed12Source>;
+  const EndGuardedSource source(is12Packed ? ostrel::test::Pack12Packed(samples)
+                                           : ostrel::test::PackBitStream(samples, Layout::kBits));
+  GuardedBuffer baseline(n * Output::kBytesPerPixel), dispatched(n * Output::kBytesPerPixel);
+  RunPackedMonoScalar<Layout, 8, Output>(baseline.data(), source.data(), n);
+  RunPackedMono<Layout, 8, Output>(dispatched.data(), source.data(), n);
+  EXPECT_EQ(dispatched.Contents(), baseline.Contents()) << Layout::kBits << " n=" << n;
+  EXPECT_TRUE(dispatched.GuardsIntact());
+  EXPECT_EQ(baseline[0], samples[0] >> (Layout::kBits - 8));
+}
+
+TEST(PackedMonoConverters, BaselineAndWidePathsWriteTheSameBytes) {
+  using namespace ostrel::bayer;
+  ostrel::test::ScopedThreads team(3);
+  for (std::size_t n : {std::size_t{33}, std::size_t{50}, std::size_t{2053}}) {
+    CheckBaselineMatches<Packed10pSource, Mono8Out>(n, 1);
+    CheckBaselineMatches<Packed10pSource, Rgb24Out>(n, 2);
+    CheckBaselineMatches<Packed10pSource, Bgra32Out>(n, 3);
+    CheckBaselineMatches<Packed12pSource, Mono8Rec709Out>(n, 4);
+    CheckBaselineMatches<Packed12pSource, Bgr24Out>(n, 5);
+    CheckBaselineMatches<Packed12pSource, Rgba32Out>(n, 6);
+    CheckBaselineMatches<Packed12Source, Mono8Out>(n, 7);
+    CheckBaselineMatches<Packed12Source, Bgr24Out>(n, 8);
+    CheckBaselineMatches<Packed12Source, Bgra32Out>(n, 9);
+  }
 }
 
 TEST(PackedMonoConverters, GroupsAreTheFewestPixelsInWholeBytes) {

@@ -23,7 +23,9 @@
 #include <cstdint>
 
 #include "bayer/packed_readers.h"
+#include "convert/packed_mono_simd.h"
 #include "convert/per_pixel.h"
+#include "platform/cpu_features.h"
 
 namespace ostrel::convert {
 
@@ -66,19 +68,63 @@ struct PackedMonoSource {
 template <class Layout>
 inline constexpr unsigned kOwnDepthDrop = 16u - Layout::kBits;
 
-// All pixelCount pixels: whole groups on the team, the pixels of a last,
-// partial group on the calling thread.
+// Pixels [first, pixelCount), one by one through a cursor, on the calling
+// thread: the pixels of a last, partial group (or whatever a wider path left).
 template <class Layout, unsigned kDropBits, class Output>
-inline void RunPackedMono(std::uint8_t* destination, const std::uint8_t* source,
-                          std::size_t pixelCount) noexcept {
+inline void FinishPackedMono(std::uint8_t* destination, const std::uint8_t* source, std::size_t first,
+                             std::size_t pixelCount) noexcept {
   using Source = PackedMonoSource<Layout, kDropBits>;
-  RunPerPixel<Source, Output>(destination, source, pixelCount);
-  const std::uint64_t count = pixelCount;
-  for (bayer::PackedPixelCursor cursor{source, count - count % Source::kPixelsPerElement, count};
-       cursor.index < cursor.count; ++cursor.index) {
+  for (bayer::PackedPixelCursor cursor{source, first, pixelCount}; cursor.index < cursor.count; ++cursor.index) {
     Output::Store(destination + static_cast<std::size_t>(cursor.index) * Output::kBytesPerPixel,
                   Source::Decode(cursor));
   }
+}
+
+// All pixelCount pixels on the baseline instruction set: whole groups on the
+// team, the pixels of a last, partial group on the calling thread.
+template <class Layout, unsigned kDropBits, class Output>
+inline void RunPackedMonoScalar(std::uint8_t* destination, const std::uint8_t* source,
+                                std::size_t pixelCount) noexcept {
+  using Source = PackedMonoSource<Layout, kDropBits>;
+  RunPerPixel<Source, Output>(destination, source, pixelCount);
+  FinishPackedMono<Layout, kDropBits, Output>(destination, source,
+                                              pixelCount - pixelCount % Source::kPixelsPerElement, pixelCount);
+}
+
+#ifdef OSTREL_X86_SIMD
+// Whole 16-pixel blocks whose loads stay inside the stream, in chunks over
+// the team; returns the pixels done.
+template <class Layout, std::size_t kBytesPerPixel>
+inline std::size_t RunGreyBlocks(std::uint8_t* destination, const std::uint8_t* source,
+                                 std::size_t pixelCount) noexcept {
+  constexpr std::size_t kChunk = 256;  // blocks per loop index
+  const std::size_t blocks = simd::SafeBlocks<Layout>(pixelCount);
+  const std::int64_t chunks = static_cast<std::int64_t>((blocks + kChunk - 1) / kChunk);
+#pragma omp parallel for schedule(static)
+  for (std::int64_t c = 0; c < chunks; ++c) {
+    const std::size_t first = static_cast<std::size_t>(c) * kChunk;
+    const std::size_t last = first + kChunk < blocks ? first + kChunk : blocks;
+    simd::GreyBlocks<Layout, kBytesPerPixel>(destination, source, first, last);
+  }
+  return blocks * simd::kBlockPixels;
+}
+#endif
+
+// All pixelCount pixels. The 8-bit outputs take the SSSE3 path where the
+// processor has it (the same bytes as the baseline path).
+template <class Layout, unsigned kDropBits, class Output>
+inline void RunPackedMono(std::uint8_t* destination, const std::uint8_t* source,
+                          std::size_t pixelCount) noexcept {
+#ifdef OSTREL_X86_SIMD
+  if constexpr (kDropBits == 8) {
+    if (platform::HasSsse3() && simd::SafeBlocks<Layout>(pixelCount) != 0) {
+      const std::size_t done = RunGreyBlocks<Layout, Output::kBytesPerPixel>(destination, source, pixelCount);
+      FinishPackedMono<Layout, kDropBits, Output>(destination, source, done, pixelCount);
+      return;
+    }
+  }
+#endif
+  RunPackedMonoScalar<Layout, kDropBits, Output>(destination, source, pixelCount);
 }
 
 using PackedMonoConverter = void (*)(std::uint8_t*, const std::uint8_t*, std::size_t) noexcept;
