@@ -10,6 +10,7 @@
 #include "support/end_guarded_source.h"
 #include "support/grey_outputs.h"
 #include "support/guarded_buffer.h"
+#include "support/team_invariance.h"
 #include "support/threads.h"
 
 namespace {
@@ -231,17 +232,7 @@ TEST(MonoWordConverters, TeamSizeDoesNotChangeTheBytes) {
   const std::size_t n = 40001;
   const Bytes src = WordsLe(RandomWords(n, 99));
   for (MonoWordConverter kernel : {ConvertY12ToMono8, ConvertY10ToBgra10, ConvertY14ToBgr24}) {
-    Bytes one(n * 8, 0x33);
-    {
-      ostrel::test::ScopedThreads threads(1);
-      kernel(one.data(), src.data(), n);
-    }
-    for (int team : ostrel::test::kTeamSizes) {
-      ostrel::test::ScopedThreads threads(team);
-      Bytes many(n * 8, 0x33);
-      kernel(many.data(), src.data(), n);
-      EXPECT_EQ(many, one) << team;
-    }
+    ostrel::test::ExpectSameBytesAtEveryTeamSize(kernel, src, n, n * 8);
   }
 }
 

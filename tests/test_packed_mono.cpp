@@ -15,6 +15,7 @@
 #include "support/grey_outputs.h"
 #include "support/guarded_buffer.h"
 #include "support/packed_streams.h"
+#include "support/team_invariance.h"
 #include "support/threads.h"
 
 namespace {
@@ -261,18 +262,9 @@ TEST(PackedMonoConverters, TeamSizeDoesNotChangeTheBytes) {
   std::mt19937 rng(11);
   Bytes source(n * 2);
   for (auto& b : source) b = static_cast<std::uint8_t>(rng());
-  for (PackedMonoConverter kernel : {ConvertY10pToMono8, ConvertY12pToBgra12, ConvertY12PackedToRgb24_Legacy}) {
-    Bytes one(n * 8, 0x33);
-    {
-      ostrel::test::ScopedThreads threads(1);
-      kernel(one.data(), source.data(), n);
-    }
-    for (int team : ostrel::test::kTeamSizes) {
-      ostrel::test::ScopedThreads threads(team);
-      Bytes many(n * 8, 0x33);
-      kernel(many.data(), source.data(), n);
-      EXPECT_EQ(many, one) << team;
-    }
+  for (PackedMonoConverter kernel :
+       {ConvertY10pToMono8, ConvertY12pToBgra12, ConvertY12PackedToRgb24_Legacy, ConvertY12pToBgra32}) {
+    ostrel::test::ExpectSameBytesAtEveryTeamSize(kernel, source, n, n * 8);
   }
 }
 

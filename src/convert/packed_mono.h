@@ -127,6 +127,12 @@ inline void RunPackedMono(std::uint8_t* destination, const std::uint8_t* source,
   RunPackedMonoScalar<Layout, kDropBits, Output>(destination, source, pixelCount);
 }
 
+// Defines a named packed converter (for the .cpp files of each output family).
+#define OSTREL_DEFINE_PACKED_MONO(Name, Layout, DropBits, Output)                                     \
+  void Name(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept { \
+    RunPackedMono<Layout, DropBits, Output>(destination, source, pixelCount);                         \
+  }
+
 using PackedMonoConverter = void (*)(std::uint8_t*, const std::uint8_t*, std::size_t) noexcept;
 
 // 10p: 8-bit outputs s >> 8, word outputs the 10-bit value.

@@ -4,10 +4,8 @@
 
 namespace ostrel::convert {
 
-#define OSTREL_DEFINE_PACKED_MONO8(Name, Layout, Output)                                              \
-  void Name(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept { \
-    RunPackedMono<bayer::Layout, 8, Output>(destination, source, pixelCount);                         \
-  }
+#define OSTREL_DEFINE_PACKED_MONO8(Name, Layout, Output) \
+  OSTREL_DEFINE_PACKED_MONO(Name, bayer::Layout, 8, Output)
 
 OSTREL_DEFINE_PACKED_MONO8(ConvertY10pToMono8, Packed10pSource, Mono8Out)
 OSTREL_DEFINE_PACKED_MONO8(ConvertY10pToMono8Rec709, Packed10pSource, Mono8Rec709Out)

@@ -4,11 +4,8 @@
 
 namespace ostrel::convert {
 
-#define OSTREL_DEFINE_PACKED_MONO_WORDS(Name, Layout, Output)                                         \
-  void Name(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept { \
-    using L = bayer::Layout;                                                                          \
-    RunPackedMono<L, kOwnDepthDrop<L>, Output>(destination, source, pixelCount);                      \
-  }
+#define OSTREL_DEFINE_PACKED_MONO_WORDS(Name, Layout, Output) \
+  OSTREL_DEFINE_PACKED_MONO(Name, bayer::Layout, kOwnDepthDrop<bayer::Layout>, Output)
 
 OSTREL_DEFINE_PACKED_MONO_WORDS(ConvertY10pToMono10Rec601, Packed10pSource, MonoWordOut)
 OSTREL_DEFINE_PACKED_MONO_WORDS(ConvertY10pToMono10Rec709, Packed10pSource, MonoWordOut)
