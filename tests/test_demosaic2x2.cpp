@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "bayer/demosaic2x2.h"
 #include "bayer/demosaic2x2_kernels.h"
 #include "bayer/yuv422_pixel.h"
+#include "support/bayer2x2_reference.h"
 #include "support/guarded_buffer.h"
 #include "support/threads.h"
 
@@ -22,167 +24,64 @@ using ostrel::bayer::Demosaic2x2Kernel;
 using ostrel::test::GuardedBuffer;
 using ostrel::test::ScopedThreads;
 
-enum class SourceKind { Raw8, Raw16Le, Raw16BeFirstByte };
-
-// Site values of a mosaic (8- or 16-bit), with their byte image.
-struct Mosaic {
-  std::uint32_t width;
-  std::uint32_t height;
-  std::vector<std::uint32_t> sites;  // value as the kernel must read it
-  std::vector<std::uint8_t> bytes;
-
-  std::uint32_t At(std::uint32_t x, std::uint32_t y) const { return sites[y * width + x]; }
-};
-
-Mosaic RandomMosaic(SourceKind kind, std::uint32_t width, std::uint32_t height,
-                    std::uint32_t seed) {
-  std::mt19937 rng(seed);
-  Mosaic m{width, height, {}, {}};
-  const std::size_t n = std::size_t{width} * height;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t word = rng() & 0xFFFFu;
-    switch (kind) {
-      case SourceKind::Raw8:
-        m.sites.push_back(word & 0xFFu);
-        m.bytes.push_back(static_cast<std::uint8_t>(word));
-        break;
-      case SourceKind::Raw16Le:
-        m.sites.push_back(word);
-        m.bytes.push_back(static_cast<std::uint8_t>(word));
-        m.bytes.push_back(static_cast<std::uint8_t>(word >> 8));
-        break;
-      case SourceKind::Raw16BeFirstByte:
-        m.sites.push_back(word >> 8);
-        m.bytes.push_back(static_cast<std::uint8_t>(word >> 8));
-        m.bytes.push_back(static_cast<std::uint8_t>(word));
-        break;
-    }
-  }
-  return m;
-}
-
-struct Colour {
-  std::uint32_t r, g, b;
-};
-
-// The cell of pixel (x, y), straight from the rule.
-Colour ReferenceCell(const Mosaic& m, std::uint32_t x, std::uint32_t y, std::uint32_t code) {
-  const std::uint32_t c0 = code & 1u;
-  const std::uint32_t r0 = (code >> 1) & 1u;
-  const std::uint32_t r = (y + r0) & 1u;
-  const std::uint32_t c = (x + c0) & 1u;
-  const std::uint32_t red = m.At(x + c, y + r);
-  const std::uint32_t blue = m.At(x + 1 - c, y + 1 - r);
-  const std::uint32_t g1 = m.At(x + 1 - c, y + r);
-  const std::uint32_t g2 = m.At(x + c, y + 1 - r);
-  return Colour{red, (g1 + g2) / 2, blue};
-}
-
-using PixelWriter = std::function<void(std::uint8_t*, Colour)>;
+using ostrel::test::Colour;
+using ostrel::test::ColourBytes;
+using ostrel::test::Luma601;
+using ostrel::test::Luma709;
+using ostrel::test::Mosaic;
+using ostrel::test::RandomMosaic;
+using ostrel::test::ReferenceOutput;
+using ostrel::test::SourceKind;
 
 struct KernelCase {
   const char* name;
   Demosaic2x2Kernel kernel;
   SourceKind source;
-  std::size_t bytesPerPixel;
-  bool copiesLastPixel;  // false: the last pair is recomputed from the cell
-  PixelWriter write;     // per pixel; null for YUV 4:2:2
+  ReferenceOutput out;
 };
-
-std::uint8_t Luma601(Colour v, int shift) {
-  return static_cast<std::uint8_t>((77 * v.r + 150 * v.g + 29 * v.b) >> shift);
-}
-std::uint8_t Luma709(Colour v, int shift) {
-  return static_cast<std::uint8_t>((54 * v.r + 184 * v.g + 18 * v.b + 128) >> shift);
-}
-
-PixelWriter Bytes3(int ir, int ig, int ib, int shift) {
-  return [=](std::uint8_t* p, Colour v) {
-    p[ir] = static_cast<std::uint8_t>(v.r >> shift);
-    p[ig] = static_cast<std::uint8_t>(v.g >> shift);
-    p[ib] = static_cast<std::uint8_t>(v.b >> shift);
-  };
-}
 
 const std::vector<KernelCase>& Cases() {
   using namespace ostrel::bayer;
+  const auto raw8 = ostrel::test::Raw8ReferenceOutputs();  // index = output code
   static const std::vector<KernelCase> cases = {
-      {"Raw8ToMono8", Demosaic2x2Raw8ToMono8, SourceKind::Raw8, 1, false,
-       [](std::uint8_t* p, Colour v) { p[0] = Luma601(v, 8); }},
-      {"Raw8ToMono8Rec709", Demosaic2x2Raw8ToMono8Rec709, SourceKind::Raw8, 1, false,
-       [](std::uint8_t* p, Colour v) { p[0] = Luma709(v, 8); }},
-      {"Raw8ToMono16", Demosaic2x2Raw8ToMono16, SourceKind::Raw8, 2, false,
-       [](std::uint8_t* p, Colour v) { p[0] = Luma601(v, 8); p[1] = 0; }},
-      {"Raw8ToMono16Rec709", Demosaic2x2Raw8ToMono16Rec709, SourceKind::Raw8, 2, false,
-       [](std::uint8_t* p, Colour v) { p[0] = Luma709(v, 8); p[1] = 0; }},
-      {"Raw8ToBgr24", Demosaic2x2Raw8ToBgr24, SourceKind::Raw8, 3, false, Bytes3(2, 1, 0, 0)},
-      {"Raw8ToRgb24", Demosaic2x2Raw8ToRgb24, SourceKind::Raw8, 3, false, Bytes3(0, 1, 2, 0)},
-      {"Raw8ToBgra32", Demosaic2x2Raw8ToBgra32, SourceKind::Raw8, 4, false, Bytes3(2, 1, 0, 0)},
-      {"Raw8ToRgba32", Demosaic2x2Raw8ToRgba32, SourceKind::Raw8, 4, false, Bytes3(0, 1, 2, 0)},
-      {"Raw8ToYuv422", Demosaic2x2Raw8ToYuv422, SourceKind::Raw8, 2, false, nullptr},
-      {"Raw8ToBgr24_Mono_Direct", Demosaic2x2Raw8ToBgr24_Mono_Direct, SourceKind::Raw8, 3, true,
-       [](std::uint8_t* p, Colour v) { p[0] = p[1] = p[2] = Luma601(v, 8); }},
-      {"Raw16ToMono8_Le", Demosaic2x2Raw16ToMono8_Le, SourceKind::Raw16Le, 1, true,
-       [](std::uint8_t* p, Colour v) { p[0] = Luma601(v, 16); }},
-      {"Raw16ToMono8Rec709_Le", Demosaic2x2Raw16ToMono8Rec709_Le, SourceKind::Raw16Le, 1, true,
-       [](std::uint8_t* p, Colour v) { p[0] = Luma709(v, 16); }},
-      {"Raw16ToBgr24_Le", Demosaic2x2Raw16ToBgr24_Le, SourceKind::Raw16Le, 3, true,
-       Bytes3(2, 1, 0, 8)},
-      {"Raw16ToRgb24_Le", Demosaic2x2Raw16ToRgb24_Le, SourceKind::Raw16Le, 3, true,
-       Bytes3(0, 1, 2, 8)},
-      {"Raw16ToBgra32_Le", Demosaic2x2Raw16ToBgra32_Le, SourceKind::Raw16Le, 4, true,
-       Bytes3(2, 1, 0, 8)},
-      {"Raw16ToRgba32_Le", Demosaic2x2Raw16ToRgba32_Le, SourceKind::Raw16Le, 4, true,
-       Bytes3(0, 1, 2, 8)},
-      {"Raw16ToBgr24_Be_Direct", Demosaic2x2Raw16ToBgr24_Be_Direct,
-       SourceKind::Raw16BeFirstByte, 3, true, Bytes3(2, 1, 0, 0)},
+      {"Raw8ToMono8", Demosaic2x2Raw8ToMono8, SourceKind::Raw8, raw8[0]},
+      {"Raw8ToMono8Rec709", Demosaic2x2Raw8ToMono8Rec709, SourceKind::Raw8, raw8[5]},
+      {"Raw8ToMono16", Demosaic2x2Raw8ToMono16, SourceKind::Raw8, raw8[7]},
+      {"Raw8ToMono16Rec709", Demosaic2x2Raw8ToMono16Rec709, SourceKind::Raw8, raw8[8]},
+      {"Raw8ToBgr24", Demosaic2x2Raw8ToBgr24, SourceKind::Raw8, raw8[1]},
+      {"Raw8ToRgb24", Demosaic2x2Raw8ToRgb24, SourceKind::Raw8, raw8[3]},
+      {"Raw8ToBgra32", Demosaic2x2Raw8ToBgra32, SourceKind::Raw8, raw8[2]},
+      {"Raw8ToRgba32", Demosaic2x2Raw8ToRgba32, SourceKind::Raw8, raw8[4]},
+      {"Raw8ToYuv422", Demosaic2x2Raw8ToYuv422, SourceKind::Raw8, raw8[6]},
+      {"Raw8ToBgr24_Mono_Direct", Demosaic2x2Raw8ToBgr24_Mono_Direct, SourceKind::Raw8,
+       {3, true, [](std::uint8_t* p, Colour v) { p[0] = p[1] = p[2] = Luma601(v, 8); }}},
+      {"Raw16ToMono8_Le", Demosaic2x2Raw16ToMono8_Le, SourceKind::Raw16Le,
+       {1, true, [](std::uint8_t* p, Colour v) { p[0] = Luma601(v, 16); }}},
+      {"Raw16ToMono8Rec709_Le", Demosaic2x2Raw16ToMono8Rec709_Le, SourceKind::Raw16Le,
+       {1, true, [](std::uint8_t* p, Colour v) { p[0] = Luma709(v, 16); }}},
+      {"Raw16ToBgr24_Le", Demosaic2x2Raw16ToBgr24_Le, SourceKind::Raw16Le,
+       {3, true, ColourBytes(2, 1, 0, 8)}},
+      {"Raw16ToRgb24_Le", Demosaic2x2Raw16ToRgb24_Le, SourceKind::Raw16Le,
+       {3, true, ColourBytes(0, 1, 2, 8)}},
+      {"Raw16ToBgra32_Le", Demosaic2x2Raw16ToBgra32_Le, SourceKind::Raw16Le,
+       {4, true, ColourBytes(2, 1, 0, 8)}},
+      {"Raw16ToRgba32_Le", Demosaic2x2Raw16ToRgba32_Le, SourceKind::Raw16Le,
+       {4, true, ColourBytes(0, 1, 2, 8)}},
+      {"Raw16ToBgr24_Be_Direct", Demosaic2x2Raw16ToBgr24_Be_Direct, SourceKind::Raw16BeFirstByte,
+       {3, true, ColourBytes(2, 1, 0, 0)}},
   };
   return cases;
 }
 
-// Studio-range YCbCr written out independently of the library's helper.
-void ReferenceYuvPair(std::uint8_t* group, Colour a, Colour b) {
-  auto y = [](Colour v) { return ((66 * int(v.r) + 129 * int(v.g) + 25 * int(v.b) + 128) >> 8) + 16; };
-  auto u = [](Colour v) { return ((112 * int(v.b) - 38 * int(v.r) - 74 * int(v.g) + 128) >> 8) + 128; };
-  auto v_ = [](Colour v) { return ((112 * int(v.r) - 94 * int(v.g) - 18 * int(v.b) + 128) >> 8) + 128; };
-  group[0] = static_cast<std::uint8_t>((u(a) + u(b)) >> 1);
-  group[1] = static_cast<std::uint8_t>(y(a));
-  group[2] = static_cast<std::uint8_t>((v_(a) + v_(b)) >> 1);
-  group[3] = static_cast<std::uint8_t>(y(b));
-}
-
-// Expected destination, starting from what it held (the sentinel).
-std::vector<std::uint8_t> Reference(const KernelCase& k, const Mosaic& m, std::uint32_t code,
-                                    std::vector<std::uint8_t> dst) {
-  const std::size_t bpp = k.bytesPerPixel;
-  const std::size_t rowBytes = m.width * bpp;
-  for (std::uint32_t y = 0; y + 1 < m.height; ++y) {
-    std::uint8_t* row = dst.data() + y * rowBytes;
-    for (std::uint32_t x = 0; x < m.width; x += 2) {
-      const std::uint32_t second = x + 1 < m.width - 1 ? x + 1 : x;  // last column: cell of width-2
-      const Colour a = ReferenceCell(m, x, y, code);
-      const Colour b = ReferenceCell(m, second, y, code);
-      if (!k.write) {
-        ReferenceYuvPair(row + x * 2, a, b);
-      } else {
-        k.write(row + x * bpp, a);
-        if (x + 2 == m.width && k.copiesLastPixel) {
-          std::memcpy(row + (x + 1) * bpp, row + x * bpp, bpp);
-        } else {
-          k.write(row + (x + 1) * bpp, b);
-        }
-      }
-    }
-  }
-  std::memcpy(dst.data() + (m.height - 1) * rowBytes, dst.data() + (m.height - 2) * rowBytes,
-              rowBytes);
-  return dst;
-}
-
 constexpr std::uint8_t kSentinel = 0xA5;  // GuardedBuffer's default fill
+// Many small calls: a small fixed team keeps them quick on a loaded machine
+// (team-size independence has tests of its own).
+constexpr int kBulkTeam = 3;
 
 GuardedBuffer RunKernel(const KernelCase& k, const Mosaic& m, std::uint32_t code) {
-  GuardedBuffer dst(std::size_t{m.width} * m.height * k.bytesPerPixel);
+  // Fixture sizes are small; a 32-bit count also tells the compiler so.
+  const auto bytes = static_cast<std::uint32_t>(m.width * m.height * k.out.bytesPerPixel);
+  GuardedBuffer dst(bytes);
   k.kernel(dst.data(), m.bytes.data(), m.width, m.height, code);
   return dst;
 }
@@ -193,6 +92,7 @@ class Demosaic2x2Kernels : public ::testing::TestWithParam<KernelCase> {};
 
 TEST_P(Demosaic2x2Kernels, MatchReferenceOnRandomMosaics) {
   const KernelCase& k = GetParam();
+  ScopedThreads team(kBulkTeam);
   struct Size {
     std::uint32_t w, h;
   };
@@ -203,7 +103,7 @@ TEST_P(Demosaic2x2Kernels, MatchReferenceOnRandomMosaics) {
     for (const std::uint32_t code : {0u, 1u, 2u, 3u}) {
       const GuardedBuffer dst = RunKernel(k, m, code);
       ASSERT_TRUE(dst.GuardsIntact()) << k.name;
-      const auto expected = Reference(k, m, code, std::vector<std::uint8_t>(dst.size(), kSentinel));
+      const auto expected = ostrel::test::Reference2x2(k.out, m, code, std::vector<std::uint8_t>(dst.size(), kSentinel));
       ASSERT_EQ(dst.Contents(), expected)
           << k.name << " " << s.w << "x" << s.h << " code " << code;
     }
@@ -322,25 +222,67 @@ TEST(Demosaic2x2Fixture, SixteenBitScaleAndFirstByte) {
   EXPECT_EQ(c.Contents(), std::vector<std::uint8_t>(48, 0x12));
 }
 
-TEST(Yuv422Pixel, RedThenBlueAndExtremes) {
-  std::uint8_t group[4] = {0xEE, 0xEE, 0xEE, 0xEE};
-  ostrel::DestinationCursor cursor{group, group, group + 4, 0};
-  ostrel::PutYuv422Pixel(&cursor, 255, 0, 0);
-  EXPECT_EQ(group[3], 0xEE);  // the second pixel's byte is left alone
-  cursor.pixelIndex = 1;
-  ostrel::PutYuv422Pixel(&cursor, 0, 0, 255);
-  EXPECT_EQ(group[0], 165);
-  EXPECT_EQ(group[1], 82);
-  EXPECT_EQ(group[2], 175);
-  EXPECT_EQ(group[3], 41);
-  cursor.pixelIndex = 4;
-  ostrel::PutYuv422Pixel(&cursor, 255, 255, 255);
-  cursor.pixelIndex = 5;
-  ostrel::PutYuv422Pixel(&cursor, 0, 0, 0);
-  EXPECT_EQ(group[0], 128);
-  EXPECT_EQ(group[1], 235);
-  EXPECT_EQ(group[2], 128);
-  EXPECT_EQ(group[3], 16);
+TEST(Yuv422Pixel, PairsOfKnownColours) {
+  struct Case {
+    std::uint8_t first[3], second[3];  // R, G, B
+    std::uint8_t group[4];             // U, Y0, V, Y1
+  };
+  const Case cases[] = {{{255, 0, 0}, {0, 0, 255}, {165, 82, 175, 41}},
+                        {{255, 255, 255}, {0, 0, 0}, {128, 235, 128, 16}}};
+  for (const Case& c : cases) {
+    std::uint8_t group[4] = {0xEE, 0xEE, 0xEE, 0xEE};
+    ostrel::DestinationCursor cursor{group, group, group + 4, 6};
+    ostrel::PutYuv422Pixel(&cursor, c.first[0], c.first[1], c.first[2]);
+    EXPECT_EQ(group[3], 0xEE);  // the second pixel's byte is left alone
+    cursor.pixelIndex = 7;
+    ostrel::PutYuv422Pixel(&cursor, c.second[0], c.second[1], c.second[2]);
+    EXPECT_EQ(std::vector<std::uint8_t>(group, group + 4),
+              std::vector<std::uint8_t>(c.group, c.group + 4));
+  }
 }
+
+// The 16-pixel path and the per-pixel path write the same bytes (a source
+// that hides its vector load forces the per-pixel path).
+namespace vector_path {
+
+using namespace ostrel::bayer;
+
+template <class Source>
+struct PerPixel : Source {
+  static constexpr bool kHasVector16 = false;
+};
+
+template <class Output, class Edge, class Source = Raw8Source>
+void ExpectBothPathsAgree(const char* name, SourceKind kind = SourceKind::Raw8) {
+  ScopedThreads team(kBulkTeam);
+  for (const std::uint32_t width : {18u, 34u, 66u, 102u}) {
+    const Mosaic m = RandomMosaic(kind, width, 6, width);
+    for (const std::uint32_t code : {0u, 1u, 2u, 3u}) {
+      GuardedBuffer fast(std::size_t{width} * 6 * Output::kBytesPerPixel);
+      GuardedBuffer plain(fast.size());
+      Demosaic2x2<Source, Output, Edge>(fast.data(), m.bytes.data(), width, 6, code);
+      Demosaic2x2<PerPixel<Source>, Output, Edge>(plain.data(), m.bytes.data(), width, 6, code);
+      EXPECT_TRUE(fast.GuardsIntact()) << name;
+      EXPECT_EQ(fast.Contents(), plain.Contents()) << name << " width " << width << " code " << code;
+    }
+  }
+}
+
+TEST(Demosaic2x2VectorPath, MatchesThePerPixelPath) {
+  ExpectBothPathsAgree<Mono8Out<Rec601>, LastPairFromCell>("Mono8");
+  ExpectBothPathsAgree<Mono8Out<Rec709>, LastPairFromCell>("Mono8Rec709");
+  ExpectBothPathsAgree<Mono16Out<Rec601>, LastPairFromCell>("Mono16");
+  ExpectBothPathsAgree<Mono16Out<Rec709>, LastPairFromCell>("Mono16Rec709");
+  ExpectBothPathsAgree<Bgr24Out, LastPairFromCell>("Bgr24");
+  ExpectBothPathsAgree<Rgb24Out, LastPairFromCell>("Rgb24");
+  ExpectBothPathsAgree<Bgra32Out, LastPairFromCell>("Bgra32");
+  ExpectBothPathsAgree<Rgba32Out, LastPairFromCell>("Rgba32");
+  ExpectBothPathsAgree<GreyBgr24Out, CopyLastPixel>("GreyBgr24");
+  ExpectBothPathsAgree<Yuv422Out, LastPairFromCell>("Yuv422");
+  ExpectBothPathsAgree<Bgr24Out, CopyLastPixel, Raw16FirstByteSource>(
+      "Raw16FirstByte Bgr24", SourceKind::Raw16BeFirstByte);
+}
+
+}  // namespace vector_path
 
 }  // namespace

@@ -14,5 +14,8 @@
 #include "ostrel/transform_ex.h"
 #include "ostrel/transform_cygm.h"
 #include "ostrel/geometry.h"
+#include "ostrel/image_transform.h"
+#include "ostrel/bare_buffer.h"
+#include "ostrel/legacy_transform.h"
 
 #endif /* OSTREL_OSTREL_H */

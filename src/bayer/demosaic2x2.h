@@ -59,6 +59,22 @@
 // bytes of its own pixel (leave a fourth channel alone to keep the
 // destination's content). Outputs may hold state (coefficients).
 //
+// Helpers for writers: Luma<Weights, shift>(rgb) with Rec601 / Rec709
+// weights, TopByte<scale>(v), PutWordLe(p, word) for 16-bit words.
+//
+// Naming a kernel: declare it in a kernels header (as demosaic2x2_kernels.h
+// does) and define it in an instantiation .cpp with
+//   OSTREL_DEFINE_DEMOSAIC2X2(Demosaic2x2Raw12ToBgr24, MySource, Bgr24Out, CopyLastPixel)
+// For a stateful source or output, call Demosaic2x2<...>(..., source, output).
+//
+// Optional 16-pixel path (x86): a source of 8-bit site values may declare
+// kHasVector16 and Load16(row, x) (16 sites from x); an output may declare
+// kHasVector16 and WriteVector16(pixel, b, g, r) taking 16 pixels of 8-bit
+// channels. When both do and the processor has SSSE3, each row runs in
+// blocks of 16 pixels, then the pairs left and the edge as usual; the bytes
+// written are the same as the per-pixel path's (the tests compare both).
+// Policies without these members simply take the per-pixel path.
+//
 // Edge policy (what pixel width-1 gets):
 //   LastPairFromCell: the last pair is computed from the cell of width-2,
 //     both pixels written with the same computed bytes (untouched bytes,
@@ -78,7 +94,12 @@
 
 #include "bayer/destination_cursor.h"
 #include "bayer/yuv422_pixel.h"
+#include "platform/cpu.h"
 #include "platform/parallel.h"
+
+#if OSTREL_HAVE_X86_SIMD
+#include <immintrin.h>
+#endif
 
 namespace ostrel::bayer {
 
@@ -102,6 +123,12 @@ struct Raw8Source {
   Row RowAt(const std::uint8_t* base, std::size_t width, std::size_t y) const noexcept {
     return Row{base + y * width};
   }
+#if OSTREL_HAVE_X86_SIMD
+  static constexpr bool kHasVector16 = true;
+  OSTREL_TARGET_SSSE3 static __m128i Load16(const Row& row, std::size_t x) noexcept {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.bytes + x));
+  }
+#endif
 };
 
 // 16-bit little-endian words used at their full value.
@@ -130,6 +157,16 @@ struct Raw16FirstByteSource {
   Row RowAt(const std::uint8_t* base, std::size_t width, std::size_t y) const noexcept {
     return Row{base + y * width * 2u};
   }
+#if OSTREL_HAVE_X86_SIMD
+  // The first bytes of 16 words (32 bytes from word x).
+  static constexpr bool kHasVector16 = true;
+  OSTREL_TARGET_SSSE3 static __m128i Load16(const Row& row, std::size_t x) noexcept {
+    const __m128i low = _mm_set1_epi16(0x00FF);
+    const auto* words = reinterpret_cast<const __m128i*>(row.bytes + 2 * x);
+    return _mm_packus_epi16(_mm_and_si128(_mm_loadu_si128(words), low),
+                            _mm_and_si128(_mm_loadu_si128(words + 1), low));
+  }
+#endif
 };
 
 // ---------------------------------------------------------------------------
@@ -160,31 +197,171 @@ inline void PutWordLe(std::uint8_t* p, std::uint32_t word) noexcept {
   p[1] = static_cast<std::uint8_t>(word >> 8);
 }
 
+#if OSTREL_HAVE_X86_SIMD
+namespace vector16 {
+
+// Luma of 16 pixels of 8-bit channels, exactly Luma<Weights, 8>: red and
+// blue go through one multiply-add of byte pairs (their weights fit a
+// signed byte), green through a 16-bit multiply; every sum stays below 2^16.
+template <class Weights>
+OSTREL_TARGET_SSSE3 inline void Luma16(__m128i r, __m128i g, __m128i b, __m128i* low,
+                                       __m128i* high) noexcept {
+  static_assert(Weights::kR < 128 && Weights::kB < 128, "red and blue weights fit a signed byte");
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i weightsRb = _mm_set1_epi16(static_cast<short>(Weights::kR | (Weights::kB << 8)));
+  __m128i weightG = _mm_set1_epi16(static_cast<short>(Weights::kG));
+  // Hide the constant: otherwise the compiler trades the one multiply for
+  // five shifts and adds.
+  __asm__("" : "+x"(weightG));
+  const __m128i round = _mm_set1_epi16(static_cast<short>(Weights::kRound));
+  const __m128i rbLow = _mm_maddubs_epi16(_mm_unpacklo_epi8(r, b), weightsRb);
+  const __m128i rbHigh = _mm_maddubs_epi16(_mm_unpackhi_epi8(r, b), weightsRb);
+  const __m128i gLow = _mm_mullo_epi16(_mm_unpacklo_epi8(g, zero), weightG);
+  const __m128i gHigh = _mm_mullo_epi16(_mm_unpackhi_epi8(g, zero), weightG);
+  *low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rbLow, gLow), round), 8);
+  *high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rbHigh, gHigh), round), 8);
+}
+
+// Shuffle masks that spread three channel vectors (byte offsets 0, 1, 2 in
+// a 3-byte pixel) over the 48 bytes of 16 pixels: bytes[chunk][offset].
+struct Interleave3Masks {
+  alignas(16) std::uint8_t bytes[3][3][16];
+};
+constexpr Interleave3Masks MakeInterleave3Masks() noexcept {
+  Interleave3Masks m{};
+  for (int chunk = 0; chunk < 3; ++chunk) {
+    for (int offset = 0; offset < 3; ++offset) {
+      for (int i = 0; i < 16; ++i) {
+        const int n = 16 * chunk + i;
+        m.bytes[chunk][offset][i] = n % 3 == offset ? static_cast<std::uint8_t>(n / 3) : 0x80;
+      }
+    }
+  }
+  return m;
+}
+inline constexpr Interleave3Masks kInterleave3 = MakeInterleave3Masks();
+
+// 16 pixels of 3 bytes: channel vectors by byte offset.
+OSTREL_TARGET_SSSE3 inline void Store3x16(std::uint8_t* pixel, const __m128i (&channel)[3]) noexcept {
+  for (int chunk = 0; chunk < 3; ++chunk) {
+    __m128i out = _mm_setzero_si128();
+    for (int offset = 0; offset < 3; ++offset) {
+      const __m128i mask =
+          _mm_load_si128(reinterpret_cast<const __m128i*>(kInterleave3.bytes[chunk][offset]));
+      out = _mm_or_si128(out, _mm_shuffle_epi8(channel[offset], mask));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + 16 * chunk), out);
+  }
+}
+
+// 16 pixels of 4 bytes: channel vectors for offsets 0, 1, 2; the fourth
+// byte of every pixel keeps what the destination holds.
+OSTREL_TARGET_SSSE3 inline void Store4x16KeepFourth(std::uint8_t* pixel,
+                                                    const __m128i (&channel)[3]) noexcept {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i c01lo = _mm_unpacklo_epi8(channel[0], channel[1]);
+  const __m128i c01hi = _mm_unpackhi_epi8(channel[0], channel[1]);
+  const __m128i c2lo = _mm_unpacklo_epi8(channel[2], zero);
+  const __m128i c2hi = _mm_unpackhi_epi8(channel[2], zero);
+  const __m128i quads[4] = {_mm_unpacklo_epi16(c01lo, c2lo), _mm_unpackhi_epi16(c01lo, c2lo),
+                            _mm_unpacklo_epi16(c01hi, c2hi), _mm_unpackhi_epi16(c01hi, c2hi)};
+  for (int q = 0; q < 4; ++q) {
+    auto* p = reinterpret_cast<__m128i*>(pixel + 16 * q);
+    const __m128i held = _mm_and_si128(_mm_loadu_si128(p), keep);
+    _mm_storeu_si128(p, _mm_or_si128(held, quads[q]));
+  }
+}
+
+// 8 YUV 4:2:2 pairs (U, Y0, V, Y1) from 16 pixels of 8-bit channels, with
+// the weights of RgbToStudioYCbCr and the pair rule of PutYuv422Pixel (each
+// pixel's own Y, the floor average of the pair's U and of its V). Every
+// intermediate fits a 16-bit lane: Y sums stay below 2^16 unsigned, the
+// chroma sums within +-2^15.
+OSTREL_TARGET_SSSE3 inline void StoreYuv422x16(std::uint8_t* group, __m128i r, __m128i g,
+                                               __m128i b) noexcept {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i ones = _mm_set1_epi16(1);
+  const __m128i c128 = _mm_set1_epi16(128);
+  const __m128i c16 = _mm_set1_epi16(16);
+  // Weights hidden from the compiler, which would trade each multiply for
+  // a chain of shifts and adds.
+  auto w = [](int weight) OSTREL_TARGET_SSSE3 {
+    __m128i v = _mm_set1_epi16(static_cast<short>(weight));
+    __asm__("" : "+x"(v));
+    return v;
+  };
+  __m128i y[2], u[2], v[2];
+  for (int half = 0; half < 2; ++half) {
+    const __m128i r16 = half == 0 ? _mm_unpacklo_epi8(r, zero) : _mm_unpackhi_epi8(r, zero);
+    const __m128i g16 = half == 0 ? _mm_unpacklo_epi8(g, zero) : _mm_unpackhi_epi8(g, zero);
+    const __m128i b16 = half == 0 ? _mm_unpacklo_epi8(b, zero) : _mm_unpackhi_epi8(b, zero);
+    const __m128i ySum = _mm_add_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(r16, w(66)), _mm_mullo_epi16(g16, w(129))),
+        _mm_add_epi16(_mm_mullo_epi16(b16, w(25)), c128));
+    y[half] = _mm_add_epi16(_mm_srli_epi16(ySum, 8), c16);
+    const __m128i uSum = _mm_sub_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(b16, w(112)), c128),
+        _mm_add_epi16(_mm_mullo_epi16(r16, w(38)), _mm_mullo_epi16(g16, w(74))));
+    const __m128i vSum = _mm_sub_epi16(
+        _mm_add_epi16(_mm_mullo_epi16(r16, w(112)), c128),
+        _mm_add_epi16(_mm_mullo_epi16(g16, w(94)), _mm_mullo_epi16(b16, w(18))));
+    // Per pixel 16..240; pair sums in 32-bit lanes, halved with a floor.
+    const __m128i uPixel = _mm_add_epi16(_mm_srai_epi16(uSum, 8), c128);
+    const __m128i vPixel = _mm_add_epi16(_mm_srai_epi16(vSum, 8), c128);
+    u[half] = _mm_srai_epi32(_mm_madd_epi16(uPixel, ones), 1);
+    v[half] = _mm_srai_epi32(_mm_madd_epi16(vPixel, ones), 1);
+  }
+  const __m128i yBytes = _mm_packus_epi16(y[0], y[1]);
+  const __m128i uBytes = _mm_packus_epi16(_mm_packs_epi32(u[0], u[1]), zero);
+  const __m128i vBytes = _mm_packus_epi16(_mm_packs_epi32(v[0], v[1]), zero);
+  const __m128i uv = _mm_unpacklo_epi8(uBytes, vBytes);  // U0 V0 U1 V1 ...
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(group), _mm_unpacklo_epi8(uv, yBytes));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(group + 16), _mm_unpackhi_epi8(uv, yBytes));
+}
+
+}  // namespace vector16
+#endif
+
 // ---------------------------------------------------------------------------
 // Output traits of the 8-bit output codes.
 
-// One luma byte: the weighted sum shifted down by the source's scale.
-template <class Weights>
-struct Mono8Out {
-  static constexpr std::size_t kBytesPerPixel = 1;
+// Luma in one byte (the weighted sum shifted down by the source's scale)
+// or in one little-endian word holding (weighted sum) >> 8: from an 8-bit
+// source the 8-bit luma zero-extended, from a 16-bit-scale source the
+// 16-bit luma.
+template <class Weights, std::size_t kBytes>
+struct LumaOut {
+  static_assert(kBytes == 1 || kBytes == 2, "a luma byte or a luma word");
+  static constexpr std::size_t kBytesPerPixel = kBytes;
   static constexpr bool kWritesPairs = false;
   template <int kScaleBits>
   void Write(std::uint8_t* pixel, Rgb v) const noexcept {
-    pixel[0] = static_cast<std::uint8_t>(Luma<Weights, kScaleBits>(v));
+    if constexpr (kBytes == 1) {
+      pixel[0] = static_cast<std::uint8_t>(Luma<Weights, kScaleBits>(v));
+    } else {
+      PutWordLe(pixel, Luma<Weights, 8>(v));
+    }
   }
+#if OSTREL_HAVE_X86_SIMD
+  static constexpr bool kHasVector16 = true;
+  OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
+                                         __m128i r) const noexcept {
+    __m128i low, high;
+    vector16::Luma16<Weights>(r, g, b, &low, &high);
+    if constexpr (kBytes == 1) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(low, high));
+    } else {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), low);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + 16), high);
+    }
+  }
+#endif
 };
-
-// One little-endian word holding (weighted sum) >> 8: from an 8-bit source
-// the 8-bit luma zero-extended, from a 16-bit-scale source the 16-bit luma.
 template <class Weights>
-struct Mono16Out {
-  static constexpr std::size_t kBytesPerPixel = 2;
-  static constexpr bool kWritesPairs = false;
-  template <int kScaleBits>
-  void Write(std::uint8_t* pixel, Rgb v) const noexcept {
-    PutWordLe(pixel, Luma<Weights, 8>(v));
-  }
-};
+using Mono8Out = LumaOut<Weights, 1>;
+template <class Weights>
+using Mono16Out = LumaOut<Weights, 2>;
 
 // Three colour bytes at the given offsets; a fourth byte, if the pixel has
 // one, is never written.
@@ -198,6 +375,22 @@ struct Colour8Out {
     pixel[kOffG] = TopByte<kScaleBits>(v.g);
     pixel[kOffB] = TopByte<kScaleBits>(v.b);
   }
+#if OSTREL_HAVE_X86_SIMD
+  static constexpr bool kHasVector16 = (kBytes == 3 || kBytes == 4) && kOffR < 3 && kOffG < 3 &&
+                                       kOffB < 3;
+  OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
+                                         __m128i r) const noexcept {
+    __m128i channel[3];
+    channel[kOffR] = r;
+    channel[kOffG] = g;
+    channel[kOffB] = b;
+    if constexpr (kBytes == 3) {
+      vector16::Store3x16(pixel, channel);
+    } else {
+      vector16::Store4x16KeepFourth(pixel, channel);
+    }
+  }
+#endif
 };
 using Bgr24Out = Colour8Out<3, 2, 1, 0>;
 using Rgb24Out = Colour8Out<3, 0, 1, 2>;
@@ -215,6 +408,17 @@ struct GreyBgr24Out {
     pixel[1] = y;
     pixel[2] = y;
   }
+#if OSTREL_HAVE_X86_SIMD
+  static constexpr bool kHasVector16 = true;
+  OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
+                                         __m128i r) const noexcept {
+    __m128i low, high;
+    vector16::Luma16<Rec601>(r, g, b, &low, &high);
+    const __m128i y = _mm_packus_epi16(low, high);
+    const __m128i channel[3] = {y, y, y};
+    vector16::Store3x16(pixel, channel);
+  }
+#endif
 };
 
 // U, Y0, V, Y1 per pixel pair, through PutYuv422Pixel (first pixel, then
@@ -224,13 +428,23 @@ struct Yuv422Out {
   static constexpr bool kWritesPairs = true;
   template <int kScaleBits>
   void WritePair(const DestinationCursor& pair, Rgb first, Rgb second) const noexcept {
+    // The engine hands over pairs that start on an even pixel; saying so
+    // with a constant index lets the compiler drop the parity test.
     DestinationCursor cursor = pair;
+    cursor.pixelIndex = 0;
     PutYuv422Pixel(&cursor, TopByte<kScaleBits>(first.r), TopByte<kScaleBits>(first.g),
                    TopByte<kScaleBits>(first.b));
-    ++cursor.pixelIndex;
+    cursor.pixelIndex = 1;
     PutYuv422Pixel(&cursor, TopByte<kScaleBits>(second.r), TopByte<kScaleBits>(second.g),
                    TopByte<kScaleBits>(second.b));
   }
+#if OSTREL_HAVE_X86_SIMD
+  static constexpr bool kHasVector16 = true;
+  OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
+                                         __m128i r) const noexcept {
+    vector16::StoreYuv422x16(pixel, r, g, b);
+  }
+#endif
 };
 
 // ---------------------------------------------------------------------------
@@ -279,15 +493,17 @@ inline Rgb Cell(const Row& redLine, const Row& blueLine, std::size_t x) noexcept
   return Rgb{r, (g1 + g2) >> 1, b};
 }
 
-// One output row; pixel pairs (2k, 2k+1) with column phases (kC0, 1-kC0).
+// One output row from pixel firstPixel (even) on: pixel pairs (2k, 2k+1)
+// with column phases (kC0, 1-kC0), then the last pair by the edge policy.
 template <unsigned kC0, class Source, class Output, class Edge>
 inline void Row2x2(const typename Source::Row& redLine, const typename Source::Row& blueLine,
-                   const DestinationCursor& row, std::size_t width, const Output& out) noexcept {
+                   const DestinationCursor& row, std::size_t width, const Output& out,
+                   std::size_t firstPixel = 0) noexcept {
   constexpr int kScale = Source::kScaleBits;
   constexpr std::size_t kBpp = Output::kBytesPerPixel;
   std::uint8_t* const dst = row.current;
   const std::size_t last = width - 2;  // first pixel of the last pair
-  for (std::size_t x = 0; x < last; x += 2) {
+  for (std::size_t x = firstPixel; x < last; x += 2) {
     const Rgb first = Cell<kC0>(redLine, blueLine, x);
     const Rgb second = Cell<1 - kC0>(redLine, blueLine, x + 1);
     if constexpr (Output::kWritesPairs) {
@@ -318,6 +534,56 @@ inline void Row2x2(const typename Source::Row& redLine, const typename Source::R
   }
 }
 
+// Whether a policy offers the 16-pixel path.
+template <class T, class = void>
+struct HasVector16 : std::false_type {};
+template <class T>
+struct HasVector16<T, std::void_t<decltype(T::kHasVector16)>>
+    : std::bool_constant<T::kHasVector16> {};
+
+template <class Source, class Output>
+inline constexpr bool kUseVector16 = HasVector16<Source>::value && HasVector16<Output>::value;
+
+#if OSTREL_HAVE_X86_SIMD
+// The same row in blocks of 16 pixels (x .. x+15, reading sites up to x+16)
+// while a block ends before the last pair, then the scalar remainder.
+// Lanes of column phase 1 (odd lanes when kC0 is 0) swap the two sites of
+// each line, so one xor-select gives red/green 1 and blue/green 2.
+template <unsigned kC0, class Source, class Output, class Edge>
+OSTREL_TARGET_SSSE3 void Row2x2Vector16(const typename Source::Row& redLine,
+                                        const typename Source::Row& blueLine,
+                                        const DestinationCursor& row, std::size_t width,
+                                        const Output& out) noexcept {
+  static_assert(Source::kScaleBits == 8, "the 16-pixel path carries 8-bit sites");
+  constexpr std::size_t kBpp = Output::kBytesPerPixel;
+  const __m128i phase1 = _mm_set1_epi16(static_cast<short>(kC0 == 0 ? 0xFF00 : 0x00FF));
+  const __m128i one = _mm_set1_epi8(1);
+  // Local copies: the stores below cannot change them, so the compiler
+  // keeps the row addresses in registers.
+  const typename Source::Row reds = redLine;
+  const typename Source::Row blues = blueLine;
+  std::uint8_t* const dst = row.current;
+  std::size_t x = 0;
+  for (; x + 16 <= width - 2; x += 16) {
+    const __m128i red0 = Source::Load16(reds, x);
+    const __m128i red1 = Source::Load16(reds, x + 1);
+    const __m128i blue0 = Source::Load16(blues, x);
+    const __m128i blue1 = Source::Load16(blues, x + 1);
+    const __m128i t = _mm_and_si128(_mm_xor_si128(red0, red1), phase1);
+    const __m128i u = _mm_and_si128(_mm_xor_si128(blue0, blue1), phase1);
+    const __m128i r = _mm_xor_si128(red0, t);
+    const __m128i g1 = _mm_xor_si128(red1, t);
+    const __m128i b = _mm_xor_si128(blue1, u);
+    const __m128i g2 = _mm_xor_si128(blue0, u);
+    // Floor average: the rounding-up average less the dropped half.
+    const __m128i g =
+        _mm_sub_epi8(_mm_avg_epu8(g1, g2), _mm_and_si128(_mm_xor_si128(g1, g2), one));
+    out.WriteVector16(dst + x * kBpp, b, g, r);
+  }
+  Row2x2<kC0, Source, Output, Edge>(redLine, blueLine, row, width, out, x);
+}
+#endif
+
 }  // namespace detail
 
 // The whole kernel: destination first, as every bare-buffer call.
@@ -325,20 +591,39 @@ template <class Source, class Output, class Edge>
 void Demosaic2x2(std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
                  std::uint32_t height, std::uint32_t pattern, const Source& in = Source{},
                  const Output& out = Output{}) noexcept {
+  using SourceRow = typename Source::Row;
+  using RowFunction = void (*)(const SourceRow&, const SourceRow&, const DestinationCursor&,
+                               std::size_t, const Output&, std::size_t) noexcept;
   const unsigned c0 = pattern & 1u;
   const unsigned r0 = (pattern >> 1) & 1u;
   const std::size_t w = width;
+  // One row function per call: the column phase and the instruction set
+  // are fixed for the whole image.
+  RowFunction rowFunction = c0 == 0 ? &detail::Row2x2<0, Source, Output, Edge>
+                                    : &detail::Row2x2<1, Source, Output, Edge>;
+  using VectorRowFunction = void (*)(const SourceRow&, const SourceRow&,
+                                     const DestinationCursor&, std::size_t,
+                                     const Output&) noexcept;
+  VectorRowFunction vectorRow = nullptr;
+#if OSTREL_HAVE_X86_SIMD
+  if constexpr (detail::kUseVector16<Source, Output>) {
+    if (platform::CpuHasSsse3()) {
+      vectorRow = c0 == 0 ? &detail::Row2x2Vector16<0, Source, Output, Edge>
+                          : &detail::Row2x2Vector16<1, Source, Output, Edge>;
+    }
+  }
+#endif
   LaunchRowsCopyLast(destination, w, height, Output::kBytesPerPixel,
                      [&](std::size_t y, const DestinationCursor& row) {
-                       const auto top = in.RowAt(source, w, y);
-                       const auto bottom = in.RowAt(source, w, y + 1);
+                       const SourceRow top = in.RowAt(source, w, y);
+                       const SourceRow bottom = in.RowAt(source, w, y + 1);
                        const bool redOnBottom = ((y + r0) & 1u) != 0;
-                       const auto& redLine = redOnBottom ? bottom : top;
-                       const auto& blueLine = redOnBottom ? top : bottom;
-                       if (c0 == 0) {
-                         detail::Row2x2<0, Source, Output, Edge>(redLine, blueLine, row, w, out);
+                       const SourceRow& redLine = redOnBottom ? bottom : top;
+                       const SourceRow& blueLine = redOnBottom ? top : bottom;
+                       if (vectorRow != nullptr) {
+                         vectorRow(redLine, blueLine, row, w, out);
                        } else {
-                         detail::Row2x2<1, Source, Output, Edge>(redLine, blueLine, row, w, out);
+                         rowFunction(redLine, blueLine, row, w, out, 0);
                        }
                      });
 }

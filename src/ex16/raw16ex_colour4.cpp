@@ -1,0 +1,10 @@
+// Raw16Ex launchers and dispatchers: 10/12/14-bit four-channel outputs. The
+// fourth word is never written.
+#include "ex16/raw16ex_frame.h"
+
+OSTREL_EX16_INSTANTIATE_RAW16(Bgra10);
+OSTREL_EX16_INSTANTIATE_RAW16(Bgra12);
+OSTREL_EX16_INSTANTIATE_RAW16(Bgra14);
+OSTREL_EX16_INSTANTIATE_RAW16(Rgba10);
+OSTREL_EX16_INSTANTIATE_RAW16(Rgba12);
+OSTREL_EX16_INSTANTIATE_RAW16(Rgba14);
