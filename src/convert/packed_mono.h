@@ -25,7 +25,7 @@
 #include "bayer/packed_readers.h"
 #include "convert/packed_mono_simd.h"
 #include "convert/per_pixel.h"
-#include "platform/cpu_features.h"
+#include "platform/cpu.h"
 
 namespace ostrel::convert {
 
@@ -91,7 +91,7 @@ inline void RunPackedMonoScalar(std::uint8_t* destination, const std::uint8_t* s
                                               pixelCount - pixelCount % Source::kPixelsPerElement, pixelCount);
 }
 
-#ifdef OSTREL_X86_SIMD
+#if OSTREL_HAVE_X86_SIMD
 // Whole 16-pixel blocks whose loads stay inside the stream, in chunks over
 // the team; returns the pixels done.
 template <class Layout, std::size_t kBytesPerPixel>
@@ -115,9 +115,9 @@ inline std::size_t RunGreyBlocks(std::uint8_t* destination, const std::uint8_t* 
 template <class Layout, unsigned kDropBits, class Output>
 inline void RunPackedMono(std::uint8_t* destination, const std::uint8_t* source,
                           std::size_t pixelCount) noexcept {
-#ifdef OSTREL_X86_SIMD
+#if OSTREL_HAVE_X86_SIMD
   if constexpr (kDropBits == 8) {
-    if (platform::HasSsse3() && simd::SafeBlocks<Layout>(pixelCount) != 0) {
+    if (platform::CpuHasSsse3() && simd::SafeBlocks<Layout>(pixelCount) != 0) {
       const std::size_t done = RunGreyBlocks<Layout, Output::kBytesPerPixel>(destination, source, pixelCount);
       FinishPackedMono<Layout, kDropBits, Output>(destination, source, done, pixelCount);
       return;

@@ -16,9 +16,9 @@
 // bytes of each pixel and store the fourth byte back as it was.
 #pragma once
 
-#include "platform/cpu_features.h"
+#include "platform/cpu.h"
 
-#ifdef OSTREL_X86_SIMD
+#if OSTREL_HAVE_X86_SIMD
 
 #include <immintrin.h>
 
@@ -86,7 +86,7 @@ constexpr std::size_t SafeBlocks(std::size_t pixelCount) noexcept {
 }
 
 template <class Layout>
-__attribute__((target("ssse3"))) inline __m128i TopBytes16(const std::uint8_t* block) noexcept {
+OSTREL_TARGET_SSSE3 inline __m128i TopBytes16(const std::uint8_t* block) noexcept {
   static constexpr TopByteLanes kLanes = MakeTopByteLanes<Layout>();
   const __m128i index = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanes.index.data()));
   const __m128i multiplier = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanes.multiplier.data()));
@@ -108,14 +108,14 @@ constexpr std::array<std::int8_t, 16> SpreadIndex(std::size_t part) noexcept {
 }
 
 template <std::size_t kPart, std::size_t kBytesPerPixel>
-__attribute__((target("ssse3"))) inline __m128i Spread(__m128i grey) noexcept {
+OSTREL_TARGET_SSSE3 inline __m128i Spread(__m128i grey) noexcept {
   static constexpr std::array<std::int8_t, 16> kIndex = SpreadIndex<kBytesPerPixel>(kPart);
   return _mm_shuffle_epi8(grey, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kIndex.data())));
 }
 
 // Four-byte pixels: grey in bytes 0..2, byte 3 as the destination held it.
 template <std::size_t kPart>
-__attribute__((target("ssse3"))) inline void StoreGrey4(std::uint8_t* out, __m128i grey) noexcept {
+OSTREL_TARGET_SSSE3 inline void StoreGrey4(std::uint8_t* out, __m128i grey) noexcept {
   const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF000000u));
   __m128i* at = reinterpret_cast<__m128i*>(out + 16 * kPart);
   const __m128i old = _mm_loadu_si128(at);
@@ -125,7 +125,7 @@ __attribute__((target("ssse3"))) inline void StoreGrey4(std::uint8_t* out, __m12
 // Blocks [first, last) of a stream, to an output of 1, 3 or 4 bytes per
 // pixel holding grey in every colour byte.
 template <class Layout, std::size_t kBytesPerPixel>
-__attribute__((target("ssse3"))) void GreyBlocks(std::uint8_t* destination, const std::uint8_t* source,
+OSTREL_TARGET_SSSE3 void GreyBlocks(std::uint8_t* destination, const std::uint8_t* source,
                                                  std::size_t first, std::size_t last) noexcept {
   for (std::size_t b = first; b < last; ++b) {
     const __m128i grey = TopBytes16<Layout>(source + b * kBlockBytes<Layout>);
@@ -148,4 +148,4 @@ __attribute__((target("ssse3"))) void GreyBlocks(std::uint8_t* destination, cons
 
 }  // namespace ostrel::convert::simd
 
-#endif  // OSTREL_X86_SIMD
+#endif  // OSTREL_HAVE_X86_SIMD
