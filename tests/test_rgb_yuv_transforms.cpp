@@ -13,11 +13,13 @@
 #include "convert/yuv_convert.h"
 #include "ostrel/transform_rgb_yuv.h"
 #include "support/guarded_buffer.h"
+#include "support/threads.h"
 
 namespace {
 
 using namespace ostrel::convert;
 using ostrel::test::GuardedBuffer;
+using ostrel::test::ScopedThreads;
 using Bytes = std::vector<std::uint8_t>;
 using Transform = OslErrorCode (*)(void*, const void*, uint32_t, uint32_t);
 
@@ -52,30 +54,86 @@ struct MatrixCase {
 
 const std::vector<MatrixCase>& Matrices() {
   static const std::vector<MatrixCase> cases = {
-      {"RGB8", OslRGB8ImageTransform, 3, 101,
-       {{0, ConvertRgb8ToMono8, 0}, {1, ConvertRgb8ToBgr24, 0}, {2, ConvertRgb8ToBgra32, 0},
-        {3, nullptr, 3}, {4, ConvertRgb8ToRgba32, 0}, {5, ConvertRgb8ToMono8Rec709, 0}}},
-      {"BGR8", OslBGR8ImageTransform, 3, 101,
-       {{0, ConvertBgr8ToMono8, 0}, {1, nullptr, 3}, {2, ConvertBgr8ToBgra32, 0},
-        {3, ConvertBgr8ToRgb24, 0}, {4, ConvertBgr8ToRgba32, 0}, {5, ConvertBgr8ToMono8Rec709, 0}}},
-      {"RGBA8", OslRGBA8ImageTransform, 4, 101,
-       {{0, ConvertRgba8ToMono8, 0}, {1, ConvertRgba8ToBgr24, 0}, {2, ConvertRgba8ToBgra32, 0},
-        {3, ConvertRgba8ToRgb24, 0}, {4, nullptr, 4}, {5, ConvertRgba8ToMono8Rec709, 0}}},
-      {"BGRA8", OslBGRA8ImageTransform, 4, 101,
-       {{0, ConvertBgra8ToMono8, 0}, {1, ConvertBgra8ToBgr24, 0}, {2, nullptr, 4},
-        {3, ConvertBgra8ToRgb24, 0}, {4, ConvertBgra8ToRgba32, 0}, {5, ConvertBgra8ToMono8Rec709, 0}}},
-      {"YUV444", OslYUV444ImageTransform, 3, 101,
-       {{0, ConvertYuv444ToMono8, 0}, {1, ConvertYuv444ToBgr24, 0}, {2, ConvertYuv444ToBgra32, 0},
-        {3, ConvertYuv444ToRgb24, 0}, {4, ConvertYuv444ToRgba32, 0}, {5, ConvertYuv444ToMono8Rec709, 0}}},
-      {"YUV422", OslYUV422ImageTransform, 2, 102,
-       {{0, ConvertYuv422ToMono8, 0}, {1, ConvertYuv422ToBgr24, 0}, {2, ConvertYuv422ToBgra32, 0},
-        {3, ConvertYuv422ToRgb24, 0}, {4, ConvertYuv422ToRgba32, 0}, {5, ConvertYuv422ToMono8Rec709, 0}}},
-      {"YUV411", OslYUV411ImageTransform, 2, 104,
-       {{0, ConvertYuv411ToMono8, 0}, {1, ConvertYuv411ToBgr24, 0}, {2, ConvertYuv411ToBgra32, 0},
-        {3, ConvertYuv411ToRgb24, 0}, {4, ConvertYuv411ToRgba32, 0}, {5, ConvertYuv411ToMono8Rec709, 0}}},
-      {"Y8", OslY8ImageTransform, 1, 102,
-       {{0, ConvertY8ToMono8, 0}, {1, ConvertY8ToBgr24, 0}, {2, ConvertY8ToBgra32, 0},
-        {3, ConvertY8ToRgb24, 0}, {4, ConvertY8ToRgba32, 0}, {5, ConvertY8ToMono8Rec709, 0},
+      {"RGB8",
+       OslRGB8ImageTransform,
+       3,
+       101,
+       {{0, ConvertRgb8ToMono8, 0},
+        {1, ConvertRgb8ToBgr24, 0},
+        {2, ConvertRgb8ToBgra32, 0},
+        {3, nullptr, 3},
+        {4, ConvertRgb8ToRgba32, 0},
+        {5, ConvertRgb8ToMono8Rec709, 0}}},
+      {"BGR8",
+       OslBGR8ImageTransform,
+       3,
+       101,
+       {{0, ConvertBgr8ToMono8, 0},
+        {1, nullptr, 3},
+        {2, ConvertBgr8ToBgra32, 0},
+        {3, ConvertBgr8ToRgb24, 0},
+        {4, ConvertBgr8ToRgba32, 0},
+        {5, ConvertBgr8ToMono8Rec709, 0}}},
+      {"RGBA8",
+       OslRGBA8ImageTransform,
+       4,
+       101,
+       {{0, ConvertRgba8ToMono8, 0},
+        {1, ConvertRgba8ToBgr24, 0},
+        {2, ConvertRgba8ToBgra32, 0},
+        {3, ConvertRgba8ToRgb24, 0},
+        {4, nullptr, 4},
+        {5, ConvertRgba8ToMono8Rec709, 0}}},
+      {"BGRA8",
+       OslBGRA8ImageTransform,
+       4,
+       101,
+       {{0, ConvertBgra8ToMono8, 0},
+        {1, ConvertBgra8ToBgr24, 0},
+        {2, nullptr, 4},
+        {3, ConvertBgra8ToRgb24, 0},
+        {4, ConvertBgra8ToRgba32, 0},
+        {5, ConvertBgra8ToMono8Rec709, 0}}},
+      {"YUV444",
+       OslYUV444ImageTransform,
+       3,
+       101,
+       {{0, ConvertYuv444ToMono8, 0},
+        {1, ConvertYuv444ToBgr24, 0},
+        {2, ConvertYuv444ToBgra32, 0},
+        {3, ConvertYuv444ToRgb24, 0},
+        {4, ConvertYuv444ToRgba32, 0},
+        {5, ConvertYuv444ToMono8Rec709, 0}}},
+      {"YUV422",
+       OslYUV422ImageTransform,
+       2,
+       102,
+       {{0, ConvertYuv422ToMono8, 0},
+        {1, ConvertYuv422ToBgr24, 0},
+        {2, ConvertYuv422ToBgra32, 0},
+        {3, ConvertYuv422ToRgb24, 0},
+        {4, ConvertYuv422ToRgba32, 0},
+        {5, ConvertYuv422ToMono8Rec709, 0}}},
+      {"YUV411",
+       OslYUV411ImageTransform,
+       2,
+       104,
+       {{0, ConvertYuv411ToMono8, 0},
+        {1, ConvertYuv411ToBgr24, 0},
+        {2, ConvertYuv411ToBgra32, 0},
+        {3, ConvertYuv411ToRgb24, 0},
+        {4, ConvertYuv411ToRgba32, 0},
+        {5, ConvertYuv411ToMono8Rec709, 0}}},
+      {"Y8",
+       OslY8ImageTransform,
+       1,
+       102,
+       {{0, ConvertY8ToMono8, 0},
+        {1, ConvertY8ToBgr24, 0},
+        {2, ConvertY8ToBgra32, 0},
+        {3, ConvertY8ToRgb24, 0},
+        {4, ConvertY8ToRgba32, 0},
+        {5, ConvertY8ToMono8Rec709, 0},
         {6, ConvertY8ToYuv422, 0}}},
   };
   return cases;
@@ -86,6 +144,7 @@ class SupportMatrix : public ::testing::TestWithParam<std::size_t> {};
 // Every code 0..31 (and a huge one): the row's bytes with status 0, or -17
 // with the destination untouched.
 TEST_P(SupportMatrix, EveryCode) {
+  ScopedThreads team(3);  // many small calls: keep the forks cheap
   const MatrixCase& m = Matrices()[GetParam()];
   const Bytes source = RandomBytes(m.count * m.sourceBytesPerPixel, 3);
   std::vector<std::uint32_t> codes;
@@ -129,8 +188,7 @@ TEST_P(SupportMatrix, NullPointersGiveBadParameter) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Transforms, SupportMatrix,
-                         ::testing::Range<std::size_t>(0, 8),
+INSTANTIATE_TEST_SUITE_P(Transforms, SupportMatrix, ::testing::Range<std::size_t>(0, 8),
                          [](const auto& info) { return std::string(Matrices()[info.param].name); });
 
 struct CountCase {
