@@ -43,14 +43,42 @@ void Raw8_3x3(benchmark::State& state, std::uint32_t output, std::size_t bpp) {
 BENCHMARK_CAPTURE(Raw8_3x3, BGR24, BGR24, 3)->Apply(FrameArgs);
 BENCHMARK_CAPTURE(Raw8_3x3, MONO8, MONO8, 1)->Apply(FrameArgs);
 
+// Packed sources: ceil(bits * w * h / 8) bytes of synthetic stream.
+using PackedTransform = OslErrorCode (*)(void*, const void*, uint32_t, uint32_t, uint32_t, uint32_t,
+                                         uint32_t);
+
+void Packed2x2(benchmark::State& state, PackedTransform transform, unsigned bits,
+               std::uint32_t output, std::size_t bpp) {
+  const auto w = static_cast<std::uint32_t>(state.range(0)) & ~1u;
+  const auto h = static_cast<std::uint32_t>(state.range(1)) & ~1u;
+  TeamScope team(static_cast<int>(state.range(2)));
+  const std::size_t pixels = std::size_t{w} * h;
+  const auto source = ostrel::bench::SyntheticBytes((pixels * bits + 7) / 8);
+  std::vector<std::uint8_t> destination(pixels * bpp);
+  for (auto _ : state) {
+    if (transform(destination.data(), source.data(), w, h, output, 0, bits) != 0) {
+      state.SkipWithError("transform failed");
+      break;
+    }
+    benchmark::DoNotOptimize(destination.data());
+    benchmark::ClobberMemory();
+  }
+  Report(state, pixels, destination.size());
+}
+
+BENCHMARK_CAPTURE(Packed2x2, Raw12p_BGR24, OslRaw12pImageTransform, 12, BGR24, 3)->Apply(FrameArgs);
+BENCHMARK_CAPTURE(Packed2x2, Raw12p_MONO8, OslRaw12pImageTransform, 12, MONO8, 1)->Apply(FrameArgs);
+BENCHMARK_CAPTURE(Packed2x2, Raw10p_BGR24, OslRaw10pImageTransform, 10, BGR24, 3)->Apply(FrameArgs);
+BENCHMARK_CAPTURE(Packed2x2, Raw10p_MONO8, OslRaw10pImageTransform, 10, MONO8, 1)->Apply(FrameArgs);
+
 #ifdef OSTREL_HAVE_OPENCV
 void OpenCvBayerRG2BGR(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)) & ~1;
   const int h = static_cast<int>(state.range(1)) & ~1;
   TeamScope team(static_cast<int>(state.range(2)));
-  // OpenCV's own pool follows the same team size.
+  // OpenCV's own pool gets the same team size as the OpenMP runs.
   const int savedThreads = cv::getNumThreads();
-  cv::setNumThreads(state.range(2) > 0 ? static_cast<int>(state.range(2)) : savedThreads);
+  cv::setNumThreads(omp_get_max_threads());
   auto bytes = ostrel::bench::SyntheticBytes(static_cast<std::size_t>(w) * h);
   cv::Mat source(h, w, CV_8UC1, bytes.data());
   cv::Mat destination(h, w, CV_8UC3);

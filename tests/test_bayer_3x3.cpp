@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bayer/demosaic3x3.h"
+#include "platform/cpu.h"
 #include "ostrel/transform_bayer.h"
 #include "support/guarded_buffer.h"
 #include "support/threads.h"
@@ -115,7 +116,7 @@ std::vector<std::uint8_t> RandomBytes(std::size_t n, unsigned seed) {
 }
 
 TEST(Demosaic3x3, MatchesReferenceForEveryFormatPatternAndSize) {
-  const std::vector<std::pair<std::size_t, std::size_t>> sizes = {{2, 2}, {2, 5}, {4, 3}, {6, 6}, {10, 7}, {34, 9}};
+  const std::vector<std::pair<std::size_t, std::size_t>> sizes = {{2, 2}, {2, 5}, {4, 3}, {6, 6}, {10, 7}, {34, 9}, {66, 3}, {68, 4}, {162, 5}, {202, 3}};
   ScopedThreads team(2);
   for (const Format3x3& f : kFormats) {
     for (const auto& [w, h] : sizes) {
@@ -132,6 +133,7 @@ TEST(Demosaic3x3, MatchesReferenceForEveryFormatPatternAndSize) {
 }
 
 TEST(Demosaic3x3, AllOnesPatternActsAsCodeThree) {
+  ScopedThreads team(2);
   const auto src = RandomBytes(8 * 6, 3);
   for (const Format3x3& f : kFormats) {
     GuardedBuffer a(8 * 6 * f.bpp), b(8 * 6 * f.bpp);
@@ -142,6 +144,7 @@ TEST(Demosaic3x3, AllOnesPatternActsAsCodeThree) {
 }
 
 TEST(Demosaic3x3, UniformSourceGivesItsValueEverywhere) {
+  ScopedThreads team(2);
   const std::vector<std::uint8_t> src(6 * 6, 173);
   for (const Format3x3& f : kFormats) {
     if (f.bpp == 4) continue;  // fourth byte is never computed
@@ -156,6 +159,7 @@ TEST(Demosaic3x3, UniformSourceGivesItsValueEverywhere) {
 
 // Red sites 200, blue 10, greens 90: every site type gets R 200 and B 10.
 TEST(Demosaic3x3, GreenSitesTakeHorizontalAndVerticalMeansForEveryPattern) {
+  ScopedThreads team(2);
   for (std::uint32_t code = 0; code < 4; ++code) {
     std::vector<std::uint8_t> src(6 * 6);
     for (std::size_t y = 0; y < 6; ++y) {
@@ -230,7 +234,7 @@ TEST(Demosaic3x3, HeightTwoEdgeProcedures) {
 }
 
 TEST(Demosaic3x3, SameBytesAtEveryTeamSize) {
-  const std::size_t w = 38, h = 29;
+  const std::size_t w = 198, h = 29;
   const auto src = RandomBytes(w * h, 77);
   for (const Format3x3& f : kFormats) {
     GuardedBuffer one(w * h * f.bpp);
@@ -266,6 +270,7 @@ TEST(Raw8ImageTransform3x3, RowsCallTheirKernelWithTheSwappedPattern) {
 }
 
 TEST(Raw8ImageTransform3x3, ChecksInOrderAndWritesNothingOnFailure) {
+  ScopedThreads team(2);
   const std::vector<std::uint8_t> src(4 * 4, 1);
   struct Case {
     bool nullDst, nullSrc;
@@ -296,6 +301,36 @@ TEST(Raw8ImageTransform3x3, ChecksInOrderAndWritesNothingOnFailure) {
         << c.w << "x" << c.h << " code " << c.code << " pattern " << c.pattern;
     EXPECT_EQ(dst.Contents(), before);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The 16-pixel vector writers and the per-pixel writers give the same row.
+template <class Output>
+void CompareRowWriters(const char* name) {
+  const std::size_t w = 202;
+  const auto src = RandomBytes(w * 3, 99);
+  for (int kind = 0; kind < 4; ++kind) {
+    const bool redRow = kind & 1, redColumnOdd = kind & 2;
+    GuardedBuffer scalar(w * Output::kBytesPerPixel), vector(w * Output::kBytesPerPixel);
+    bayer::Demosaic3x3Row<Output, false>(scalar.data(), src.data(), src.data() + w, src.data() + 2 * w, w, redRow,
+                                         redColumnOdd);
+    if (!ostrel::platform::CpuHasSsse3()) return;
+    bayer::Demosaic3x3Row<Output, true>(vector.data(), src.data(), src.data() + w, src.data() + 2 * w, w, redRow,
+                                        redColumnOdd);
+    EXPECT_EQ(scalar.Contents(), vector.Contents()) << name << " kind " << kind;
+  }
+}
+
+TEST(Demosaic3x3, VectorAndPixelWritersAgree) {
+  CompareRowWriters<bayer::Mono8Out<bayer::Rec601>>("Mono8");
+  CompareRowWriters<bayer::Mono16Out<bayer::Rec709>>("Mono16Rec709");
+  CompareRowWriters<bayer::Bgr24Out>("Bgr24");
+  CompareRowWriters<bayer::Rgb24Out>("Rgb24");
+  CompareRowWriters<bayer::Bgra32Out>("Bgra32");
+  CompareRowWriters<bayer::Rgba32Out>("Rgba32");
 }
 
 }  // namespace

@@ -183,9 +183,19 @@ std::vector<std::uint32_t> RandomSamples(std::size_t n, unsigned depth, unsigned
   return v;
 }
 
+std::uint32_t Word(const GuardedBuffer& d, std::size_t i) { return d[2 * i] | (d[2 * i + 1] << 8); }
+
+const Case& Find(const std::string& name) {
+  for (const Case& c : kCases) {
+    if (name == c.name) return c;
+  }
+  ADD_FAILURE() << "no case " << name;
+  return kCases[0];
+}
+
 TEST(Demosaic2x2Packed, EveryKernelMatchesTheReference) {
   ScopedThreads team(2);
-  const std::vector<std::pair<std::size_t, std::size_t>> sizes = {{2, 2}, {2, 6}, {4, 4}, {6, 4}, {10, 6}, {18, 5}};
+  const std::vector<std::pair<std::size_t, std::size_t>> sizes = {{2, 2}, {2, 6}, {4, 4}, {6, 4}, {10, 6}, {18, 5}, {20, 3}, {36, 4}, {70, 3}};
   for (const Case& c : kCases) {
     for (const auto& [w, h] : sizes) {
       for (std::uint32_t code = 0; code < 4; ++code) {
@@ -203,6 +213,7 @@ TEST(Demosaic2x2Packed, EveryKernelMatchesTheReference) {
 }
 
 TEST(Demosaic2x2Packed, AllOnesPatternActsAsCodeThree) {
+  ScopedThreads team(2);
   for (const Case& c : kCases) {
     const auto samples = RandomSamples(6 * 4, DepthOf(c.family), 9);
     const auto src = Pack(c.family, samples);
@@ -213,9 +224,13 @@ TEST(Demosaic2x2Packed, AllOnesPatternActsAsCodeThree) {
   }
 }
 
+// The row split is the engine's, so one kernel per family and kind of
+// output stands for the rest.
 TEST(Demosaic2x2Packed, SameBytesAtEveryTeamSize) {
-  const std::size_t w = 22, h = 17 + 1;
-  for (const Case& c : kCases) {
+  const std::size_t w = 22, h = 18;
+  for (const char* name : {"Raw12ToBgra32", "Raw10pToMono8", "Raw12pToMono16", "Raw16ToRgba16_Le",
+                           "Raw12ToMono12Rec709", "Raw10pToBgr10"}) {
+    const Case& c = Find(name);
     const auto src = Pack(c.family, RandomSamples(w * h, DepthOf(c.family), 5));
     GuardedBuffer one(w * h * BytesPerPixel(c));
     {
@@ -232,16 +247,6 @@ TEST(Demosaic2x2Packed, SameBytesAtEveryTeamSize) {
 }
 
 // --- Worked values ------------------------------------------------------------
-
-std::uint32_t Word(const GuardedBuffer& d, std::size_t i) { return d[2 * i] | (d[2 * i + 1] << 8); }
-
-const Case& Find(const std::string& name) {
-  for (const Case& c : kCases) {
-    if (name == c.name) return c;
-  }
-  ADD_FAILURE() << "no case " << name;
-  return kCases[0];
-}
 
 // A 4x4 code-0 (RGGB) mosaic from per-site values.
 std::vector<std::uint32_t> Mosaic(std::uint32_t r, std::uint32_t g1, std::uint32_t g2, std::uint32_t bl) {
@@ -262,6 +267,7 @@ std::uint32_t FirstValue(const std::string& name, const std::vector<std::uint32_
 }
 
 TEST(Demosaic2x2Packed, WorkedValues) {
+  ScopedThreads team(2);
   struct Worked {
     const char* kernel;
     std::vector<std::uint32_t> samples;
@@ -307,6 +313,7 @@ TEST(Demosaic2x2Packed, WorkedValues) {
 }
 
 TEST(Demosaic2x2Packed, TwelvePackedEightBitOutputsIgnoreTheNibbleByte) {
+  ScopedThreads team(2);
   const auto samples = RandomSamples(8 * 4, 12, 31);
   auto src = ostrel::test::Pack12Packed(samples);
   auto changed = src;
@@ -321,6 +328,7 @@ TEST(Demosaic2x2Packed, TwelvePackedEightBitOutputsIgnoreTheNibbleByte) {
 }
 
 TEST(Demosaic2x2Packed, FourthChannelRules) {
+  ScopedThreads team(2);
   // 12Packed: fourth byte kept in every column of rows 0..h-2; 10p/12p and
   // word outputs: kept in columns 0..w-2, column w-1 gets column w-2's.
   for (const Case& c : kCases) {
@@ -440,6 +448,7 @@ TEST(PackedBayerTransforms, SupportMatrices) {
 }
 
 TEST(PackedBayerTransforms, ChecksInOrder) {
+  ScopedThreads team(2);
   const std::vector<std::uint8_t> src(64, 0);
   struct Bad {
     bool nullDst, nullSrc;
@@ -473,6 +482,7 @@ TEST(PackedBayerTransforms, ChecksInOrder) {
 }
 
 TEST(PackedBayerTransforms, PartWorkedStatuses) {
+  ScopedThreads team(2);
   std::vector<std::uint8_t> src(64, 0), dst(4 * 4 * 8, 0);
   EXPECT_EQ(OslRaw12ImageTransform(dst.data(), src.data(), 4, 4, BGR12, 0, 10), OSL_ERR_NOT_IMPLEMENTED);
   EXPECT_EQ(OslRaw12ImageTransform(dst.data(), src.data(), 4, 4, MONO12_REC601, 0, 10), OSL_ERR_SUCCESS);

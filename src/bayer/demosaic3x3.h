@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "bayer/demosaic2x2.h"
+#include "platform/cpu.h"
 #include "platform/parallel.h"
 
 namespace ostrel::bayer {
@@ -34,12 +35,11 @@ enum class Edge3x3 {
 // --- Site interpolation -----------------------------------------------------
 enum class Site3x3 { kRed, kBlue, kGreenOnRedRow, kGreenOnBlueRow };
 
-// Interpolates the pixel at column x of the window rows up/mid/down and
-// writes it. Sums stay far below 2^16, so unsigned int never wraps.
-template <class Output, Site3x3 kSite>
-inline void Interpolate3x3(std::uint8_t* pixel, const std::uint8_t* up, const std::uint8_t* mid,
-                           const std::uint8_t* down, std::size_t x) noexcept {
-  constexpr Output out{};
+// The colours of the pixel at column x of the window rows up/mid/down.
+// Sums stay far below 2^16, so unsigned int never wraps.
+template <Site3x3 kSite>
+[[gnu::always_inline]] inline Rgb Interpolate3x3(const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down,
+                          std::size_t x) noexcept {
   const unsigned c = mid[x];
   const unsigned w = mid[x - 1], e = mid[x + 1];
   const unsigned n = up[x], s = down[x];
@@ -47,9 +47,9 @@ inline void Interpolate3x3(std::uint8_t* pixel, const std::uint8_t* up, const st
     const unsigned cross = (n + w + e + s) >> 2;
     const unsigned diagonal = (unsigned{up[x - 1]} + up[x + 1] + down[x - 1] + down[x + 1]) >> 2;
     if constexpr (kSite == Site3x3::kRed) {
-      out.template Write<8>(pixel, Rgb{c, cross, diagonal});
+      return Rgb{c, cross, diagonal};
     } else {
-      out.template Write<8>(pixel, Rgb{diagonal, cross, c});
+      return Rgb{diagonal, cross, c};
     }
   } else {
     // Green at green: the sample twice plus the lower-left/upper-right pair.
@@ -57,22 +57,167 @@ inline void Interpolate3x3(std::uint8_t* pixel, const std::uint8_t* up, const st
     const unsigned horizontal = (w + e) >> 1;
     const unsigned vertical = (n + s) >> 1;
     if constexpr (kSite == Site3x3::kGreenOnRedRow) {
-      out.template Write<8>(pixel, Rgb{horizontal, green, vertical});
+      return Rgb{horizontal, green, vertical};
     } else {
-      out.template Write<8>(pixel, Rgb{vertical, green, horizontal});
+      return Rgb{vertical, green, horizontal};
     }
   }
 }
 
-// Pixels 1..w-2 of one row, two per iteration: the pixel at odd x has site
-// type kFirst, the one at even x type kSecond.
-template <class Output, Site3x3 kFirst, Site3x3 kSecond>
-inline void Demosaic3x3PairRow(std::uint8_t* outRow, const std::uint8_t* up, const std::uint8_t* mid,
+// Thirty-two pixels at once, in 8-bit lanes (GCC/Clang vector extensions,
+// lowered to whatever vector unit the target has). The truncated means are
+// formed without widening: floor((a + b) / 2) = (a & b) + ((a ^ b) >> 1),
+// and a mean of four is the mean of two pair means plus the carry that
+// both pair sums being odd would have contributed.
+namespace detail3x3 {
+
+using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
+constexpr unsigned kLanes = 32;
+
+// Vectors are passed by reference only: the lane type is wider than the
+// baseline vector registers, and by-value passing would tie the helpers to
+// a calling convention. The helpers are always inlined, so each clone of
+// the row (see Demosaic3x3PairRow) compiles them for its own target.
+[[gnu::always_inline]] inline void Load32(Bytes32& v, const std::uint8_t* p) noexcept { std::memcpy(&v, p, sizeof v); }
+[[gnu::always_inline]] inline void Store32(std::uint8_t* p, const Bytes32& v) noexcept { std::memcpy(p, &v, sizeof v); }
+
+[[gnu::always_inline]] inline void HalfSum(Bytes32& mean, const Bytes32& a, const Bytes32& b) noexcept {
+  mean = (a & b) + ((a ^ b) >> 1);
+}
+
+// floor((a + b + c + d) / 4) from the pair means of (a, b) and (c, d).
+[[gnu::always_inline]] inline void QuarterSum(Bytes32& mean, const Bytes32& ab, const Bytes32& abOdd, const Bytes32& cd,
+                       const Bytes32& cdOdd) noexcept {
+  HalfSum(mean, ab, cd);
+  mean += abOdd & cdOdd & (ab ^ cd) & 1;
+}
+
+// The means of the window centred on the 32 columns x .. x+31.
+struct Means32 {
+  Bytes32 centre, cross, diagonal, horizontal, vertical, green;
+};
+
+[[gnu::always_inline]] inline void Window32(Means32& m, const std::uint8_t* up, const std::uint8_t* mid,
+                     const std::uint8_t* down, std::size_t x) noexcept {
+  Bytes32 nw, n, ne, w, e, sw, s, se;
+  Load32(nw, up + x - 1), Load32(n, up + x), Load32(ne, up + x + 1);
+  Load32(w, mid + x - 1), Load32(m.centre, mid + x), Load32(e, mid + x + 1);
+  Load32(sw, down + x - 1), Load32(s, down + x), Load32(se, down + x + 1);
+  HalfSum(m.horizontal, w, e);
+  HalfSum(m.vertical, n, s);
+  QuarterSum(m.cross, m.horizontal, w ^ e, m.vertical, n ^ s);
+  Bytes32 top, bottom;
+  HalfSum(top, nw, ne);
+  HalfSum(bottom, sw, se);
+  QuarterSum(m.diagonal, top, nw ^ ne, bottom, sw ^ se);
+  // floor((sw + 2c + ne) / 4) = floor((floor((sw + ne) / 2) + c) / 2).
+  Bytes32 rising;
+  HalfSum(rising, sw, ne);
+  HalfSum(m.green, rising, m.centre);
+}
+
+template <Site3x3 kSite>
+[[gnu::always_inline]] inline void Colours32(const Means32& m, Bytes32& r, Bytes32& g, Bytes32& b) noexcept {
+  if constexpr (kSite == Site3x3::kRed) {
+    r = m.centre, g = m.cross, b = m.diagonal;
+  } else if constexpr (kSite == Site3x3::kBlue) {
+    r = m.diagonal, g = m.cross, b = m.centre;
+  } else if constexpr (kSite == Site3x3::kGreenOnRedRow) {
+    r = m.horizontal, g = m.green, b = m.vertical;
+  } else {
+    r = m.vertical, g = m.green, b = m.horizontal;
+  }
+}
+
+#if OSTREL_HAVE_X86_SIMD
+// 16 pixels from the colour planes through the output's vector writer.
+template <class Output>
+OSTREL_TARGET_SSSE3 inline void WritePlanes16(std::uint8_t* pixel, const std::uint8_t* r,
+                                              const std::uint8_t* g, const std::uint8_t* b) noexcept {
+  constexpr Output out{};
+  out.WriteVector16(pixel, _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(g)),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(r)));
+}
+#endif
+
+}  // namespace detail3x3
+
+// Pixels 1..w-2 of one row: the pixel at odd x has site type kFirst, the
+// one at even x type kSecond.
+//
+// The bulk runs in blocks of kBlock pixels: the means of 32 columns at a
+// time, both site types in every lane, the lane's own type kept (lanes
+// alternate, starting with kFirst), into three colour planes; then a loop
+// the compiler vectorises writes the planes out. The remaining pairs (fewer
+// than kBlock pixels) run one pair at a time. The row is compiled twice,
+// for AVX2 and for the baseline, and the loader picks one per machine; both
+// compute the same bytes.
+template <class Output, Site3x3 kFirst, Site3x3 kSecond, bool kVectorWrite>
+__attribute__((target_clones("avx2", "default"))) void Demosaic3x3PairRow(std::uint8_t* outRow, const std::uint8_t* up, const std::uint8_t* mid,
                                const std::uint8_t* down, std::size_t width) noexcept {
+  using detail3x3::Bytes32;
   constexpr std::size_t kBpp = Output::kBytesPerPixel;
-  for (std::size_t x = 1; x + 1 < width; x += 2) {
-    Interpolate3x3<Output, kFirst>(outRow + x * kBpp, up, mid, down, x);
-    Interpolate3x3<Output, kSecond>(outRow + (x + 1) * kBpp, up, mid, down, x + 1);
+  constexpr unsigned kBlock = 64;  // a multiple of the lanes: every block starts at an odd x
+  constexpr Output out{};
+  constexpr Bytes32 kFirstLanes = {0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0,
+                                   0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0};
+  std::size_t x = 1;
+  // The last window column read is x + kBlock, which must stay below width.
+  for (; x + kBlock < width; x += kBlock) {
+    std::uint8_t r[kBlock], g[kBlock], b[kBlock];
+    for (unsigned j = 0; j < kBlock; j += detail3x3::kLanes) {
+      detail3x3::Means32 m;
+      detail3x3::Window32(m, up, mid, down, x + j);
+      Bytes32 r1, g1, b1, r2, g2, b2;
+      detail3x3::Colours32<kFirst>(m, r1, g1, b1);
+      detail3x3::Colours32<kSecond>(m, r2, g2, b2);
+      detail3x3::Store32(r + j, kFirstLanes ? r1 : r2);
+      detail3x3::Store32(g + j, kFirstLanes ? g1 : g2);
+      detail3x3::Store32(b + j, kFirstLanes ? b1 : b2);
+    }
+    std::uint8_t* const block = outRow + x * kBpp;
+    if constexpr (kVectorWrite) {
+#if OSTREL_HAVE_X86_SIMD
+      for (unsigned j = 0; j < kBlock; j += 16) {
+        detail3x3::WritePlanes16<Output>(block + j * kBpp, r + j, g + j, b + j);
+      }
+#endif
+    } else {
+      for (unsigned j = 0; j < kBlock; ++j) {
+        out.template Write<8>(block + j * kBpp, Rgb{r[j], g[j], b[j]});
+      }
+    }
+  }
+  for (; x + 1 < width; x += 2) {
+    out.template Write<8>(outRow + x * kBpp, Interpolate3x3<kFirst>(up, mid, down, x));
+    out.template Write<8>(outRow + (x + 1) * kBpp, Interpolate3x3<kSecond>(up, mid, down, x + 1));
+  }
+}
+
+// One interpolated row: the pair of site types follows from the row type
+// and the column of red.
+template <class Output, bool kVectorWrite>
+inline void Demosaic3x3Row(std::uint8_t* out, const std::uint8_t* up, const std::uint8_t* mid,
+                           const std::uint8_t* down, std::size_t w, bool redRow,
+                           bool redColumnOdd) noexcept {
+  if constexpr (kVectorWrite && !detail::HasVector16<Output>::value) {
+    return;  // never chosen: the launcher asks for vector writes only where they exist
+  } else {
+    using S = Site3x3;
+    if (redRow) {
+      if (redColumnOdd) {
+        Demosaic3x3PairRow<Output, S::kRed, S::kGreenOnRedRow, kVectorWrite>(out, up, mid, down, w);
+      } else {
+        Demosaic3x3PairRow<Output, S::kGreenOnRedRow, S::kRed, kVectorWrite>(out, up, mid, down, w);
+      }
+    } else {
+      if (redColumnOdd) {
+        Demosaic3x3PairRow<Output, S::kGreenOnBlueRow, S::kBlue, kVectorWrite>(out, up, mid, down, w);
+      } else {
+        Demosaic3x3PairRow<Output, S::kBlue, S::kGreenOnBlueRow, kVectorWrite>(out, up, mid, down, w);
+      }
+    }
   }
 }
 
@@ -91,6 +236,7 @@ bool Demosaic3x3(std::uint8_t* dst, const std::uint8_t* src, std::uint32_t width
   const std::uint32_t redRowParity = (pattern >> 1) & 1u;
 
   if constexpr (kEdge == Edge3x3::kPerFormat) std::memset(dst, 0, rowBytes);
+  const bool vectorWrite = detail::HasVector16<Output>::value && platform::CpuHasSsse3();
 
   const std::int64_t lastInterior = static_cast<std::int64_t>(height) - 1;
   platform::ParallelFor<std::int64_t>(1, lastInterior, [&](std::int64_t row) {
@@ -100,19 +246,10 @@ bool Demosaic3x3(std::uint8_t* dst, const std::uint8_t* src, std::uint32_t width
     const std::uint8_t* down = mid + w;
     std::uint8_t* out = dst + y * rowBytes;
     const bool redRow = (y & 1u) == redRowParity;
-    using S = Site3x3;
-    if (redRow) {
-      if (redColumnOdd) {
-        Demosaic3x3PairRow<Output, S::kRed, S::kGreenOnRedRow>(out, up, mid, down, w);
-      } else {
-        Demosaic3x3PairRow<Output, S::kGreenOnRedRow, S::kRed>(out, up, mid, down, w);
-      }
+    if (vectorWrite) {
+      Demosaic3x3Row<Output, true>(out, up, mid, down, w, redRow, redColumnOdd);
     } else {
-      if (redColumnOdd) {
-        Demosaic3x3PairRow<Output, S::kGreenOnBlueRow, S::kBlue>(out, up, mid, down, w);
-      } else {
-        Demosaic3x3PairRow<Output, S::kBlue, S::kGreenOnBlueRow>(out, up, mid, down, w);
-      }
+      Demosaic3x3Row<Output, false>(out, up, mid, down, w, redRow, redColumnOdd);
     }
     std::memcpy(out + (w - 1) * kBpp, out + (w - 2) * kBpp, kBpp);
     std::memcpy(out, out + kBpp, kBpp);

@@ -27,6 +27,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/cpu.h"
+
+#if OSTREL_HAVE_X86_SIMD
+#include <immintrin.h>
+#endif
+
 namespace ostrel::bayer {
 
 // Designates one sample of a packed stream. A plain value that owns nothing;
@@ -92,6 +98,28 @@ struct BitStreamSource {
   }
 };
 
+#if OSTREL_HAVE_X86_SIMD
+// Shuffles that gather the top bytes of 16 consecutive 12Packed sites from
+// two loads at the group of the first site: bytes 0 .. 15 and 9 .. 24.
+inline constexpr unsigned kTopByteHighLoad = 9;
+struct TopByteMasks {
+  alignas(16) std::uint8_t bytes[2][2][16];  // [first site odd][low/high load][site]
+};
+constexpr TopByteMasks MakeTopByteMasks() noexcept {
+  TopByteMasks m{};
+  for (unsigned odd = 0; odd < 2; ++odd) {
+    for (unsigned i = 0; i < 16; ++i) {
+      const unsigned n = i + odd;  // site index from the group's even site
+      const unsigned offset = (n >> 1) * 3u + 2u * (n & 1u);
+      m.bytes[odd][0][i] = static_cast<std::uint8_t>(offset < 16 ? offset : 0x80);
+      m.bytes[odd][1][i] = static_cast<std::uint8_t>(offset >= 16 ? offset - kTopByteHighLoad : 0x80);
+    }
+  }
+  return m;
+}
+inline constexpr TopByteMasks kTopByteMasks = MakeTopByteMasks();
+#endif
+
 }  // namespace detail
 
 // 10p: four samples in five bytes, LSB first.
@@ -151,6 +179,23 @@ struct Packed12TopByteSource {
   Row RowAt(const std::uint8_t* base, std::size_t width, std::size_t y) const noexcept {
     return Row{base + (width / 2u) * 3u * y};
   }
+#if OSTREL_HAVE_X86_SIMD
+  // The top bytes of sites x .. x+15 (the 2x2 engine's 16-pixel path). They
+  // lie within 25 bytes from the group of site x, the last one being site
+  // x+15's (odd x) or site x+16's byte 0 (even x), which the engine reads
+  // anyway; two overlapping loads and one shuffle each gather them.
+  static constexpr bool kHasVector16 = true;
+  OSTREL_TARGET_SSSE3 static __m128i Load16(const Row& row, std::size_t x) noexcept {
+    const std::uint8_t* group = row.bytes + (x >> 1) * 3u;
+    const auto& masks = detail::kTopByteMasks.bytes[x & 1u];
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group + detail::kTopByteHighLoad));
+    return _mm_or_si128(
+        _mm_shuffle_epi8(low, _mm_load_si128(reinterpret_cast<const __m128i*>(masks[0]))),
+        _mm_shuffle_epi8(high, _mm_load_si128(reinterpret_cast<const __m128i*>(masks[1]))));
+  }
+
+#endif
 };
 
 // Cursor forms of the readers.
