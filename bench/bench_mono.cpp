@@ -34,6 +34,7 @@ constexpr Case kY12pBgra32{OslY12pImageTransform, BGRA32, 12, 4};
 constexpr Case kY10pMono8{OslY10pImageTransform, MONO8, 10, 1};
 constexpr Case kY10pBgra32{OslY10pImageTransform, BGRA32, 10, 4};
 constexpr Case kY12LeMono8{OslY12ImageTransformLE, MONO8, 16, 1};
+constexpr Case kY12pMono12{OslY12pImageTransform, MONO12_REC601, 12, 2};
 
 std::size_t Pixels(const benchmark::State& state) {
   return static_cast<std::size_t>(state.range(0)) * static_cast<std::size_t>(state.range(1));
@@ -93,5 +94,8 @@ BENCHMARK_CAPTURE(MonoTransform, Y10p_BGRA32, kY10pBgra32)->Apply(MonoFrameArgs)
 BENCHMARK_CAPTURE(MonoRoofline, Y10p_BGRA32, kY10pBgra32)->Apply(MonoFrameArgs);
 BENCHMARK_CAPTURE(MonoTransform, Y12LE_MONO8, kY12LeMono8)->Apply(MonoFrameArgs);
 BENCHMARK_CAPTURE(MonoRoofline, Y12LE_MONO8, kY12LeMono8)->Apply(MonoFrameArgs);
+// The 12p camera format to its own depth.
+BENCHMARK_CAPTURE(MonoTransform, Y12p_MONO12, kY12pMono12)->Apply(MonoFrameArgs);
+BENCHMARK_CAPTURE(MonoRoofline, Y12p_MONO12, kY12pMono12)->Apply(MonoFrameArgs);
 
 }  // namespace

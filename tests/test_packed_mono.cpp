@@ -11,6 +11,7 @@
 
 #include "convert/byte_outputs.h"
 #include "convert/packed_mono.h"
+#include "convert/word_outputs.h"
 #include "support/end_guarded_source.h"
 #include "support/grey_outputs.h"
 #include "support/guarded_buffer.h"
@@ -184,7 +185,7 @@ TEST(PackedMonoConverters, OddTwelvePackedCountsConvertEveryPixel) {
 
 // The baseline path (what processors without SSSE3 run) against the
 // dispatched one, at counts where the wide path does most of the work.
-template <class Layout, class Output>
+template <class Layout, class Output, unsigned kDropBits = 8>
 void CheckBaselineMatches(std::size_t n, std::uint32_t seed) {
   std::mt19937 rng(seed);
   std::vector<std::uint32_t> samples(n);
@@ -193,11 +194,11 @@ void CheckBaselineMatches(std::size_t n, std::uint32_t seed) {
   const EndGuardedSource source(is12Packed ? ostrel::test::Pack12Packed(samples)
                                            : ostrel::test::PackBitStream(samples, Layout::kBits));
   GuardedBuffer baseline(n * Output::kBytesPerPixel), dispatched(n * Output::kBytesPerPixel);
-  RunPackedMonoScalar<Layout, 8, Output>(baseline.data(), source.data(), n);
-  RunPackedMono<Layout, 8, Output>(dispatched.data(), source.data(), n);
+  RunPackedMonoScalar<Layout, kDropBits, Output>(baseline.data(), source.data(), n);
+  RunPackedMono<Layout, kDropBits, Output>(dispatched.data(), source.data(), n);
   EXPECT_EQ(dispatched.Contents(), baseline.Contents()) << Layout::kBits << " n=" << n;
   EXPECT_TRUE(dispatched.GuardsIntact());
-  EXPECT_EQ(baseline[0], samples[0] >> (Layout::kBits - 8));
+  EXPECT_EQ(baseline[0], (samples[0] << (16 - Layout::kBits) >> kDropBits) & 0xFFu);
 }
 
 TEST(PackedMonoConverters, BaselineAndWidePathsWriteTheSameBytes) {
@@ -213,6 +214,13 @@ TEST(PackedMonoConverters, BaselineAndWidePathsWriteTheSameBytes) {
     CheckBaselineMatches<Packed12Source, Mono8Out>(n, 7);
     CheckBaselineMatches<Packed12Source, Bgr24Out>(n, 8);
     CheckBaselineMatches<Packed12Source, Bgra32Out>(n, 9);
+    CheckBaselineMatches<Packed10pSource, MonoWordOut, 6>(n, 10);
+    CheckBaselineMatches<Packed10pSource, GreyColourWordsOut, 6>(n, 11);
+    CheckBaselineMatches<Packed10pSource, GreyColourAlphaWordsOut, 6>(n, 12);
+    CheckBaselineMatches<Packed12pSource, MonoWordOut, 4>(n, 13);
+    CheckBaselineMatches<Packed12pSource, GreyColourWordsOut, 4>(n, 14);
+    CheckBaselineMatches<Packed12pSource, GreyColourAlphaWordsOut, 4>(n, 15);
+    CheckBaselineMatches<Packed12Source, GreyColourAlphaWordsOut, 4>(n, 16);
   }
 }
 

@@ -94,7 +94,7 @@ inline void RunPackedMonoScalar(std::uint8_t* destination, const std::uint8_t* s
 #if OSTREL_HAVE_X86_SIMD
 // Whole 16-pixel blocks whose loads stay inside the stream, in chunks over
 // the team; returns the pixels done.
-template <class Layout, std::size_t kBytesPerPixel>
+template <class Layout, std::size_t kUnitBytes, std::size_t kUnitsPerPixel>
 inline std::size_t RunGreyBlocks(std::uint8_t* destination, const std::uint8_t* source,
                                  std::size_t pixelCount) noexcept {
   constexpr std::size_t kChunk = 256;  // blocks per loop index
@@ -104,21 +104,37 @@ inline std::size_t RunGreyBlocks(std::uint8_t* destination, const std::uint8_t* 
   for (std::int64_t c = 0; c < chunks; ++c) {
     const std::size_t first = static_cast<std::size_t>(c) * kChunk;
     const std::size_t last = first + kChunk < blocks ? first + kChunk : blocks;
-    simd::GreyBlocks<Layout, kBytesPerPixel>(destination, source, first, last);
+    simd::GreyBlocks<Layout, kUnitBytes, kUnitsPerPixel>(destination, source, first, last);
   }
   return blocks * simd::kBlockPixels;
 }
+
+// Which outputs the SSSE3 path serves: the 8-bit grey outputs from every
+// layout (1, 3 or 4 bytes per pixel), and from 10p and 12p the little-endian
+// grey word outputs at the sample's own depth.
+template <class Layout, unsigned kDropBits, class Output>
+constexpr std::size_t GreyUnitBytes() noexcept {
+  if constexpr (kDropBits == 8) {
+    return 1;
+  } else if constexpr (kDropBits == kOwnDepthDrop<Layout> && simd::kIsBitStream<Layout>) {
+    return Output::kLittleEndianGrey ? 2 : 0;
+  } else {
+    return 0;
+  }
+}
 #endif
 
-// All pixelCount pixels. The 8-bit outputs take the SSSE3 path where the
+// All pixelCount pixels. The grey outputs take the SSSE3 path where the
 // processor has it (the same bytes as the baseline path).
 template <class Layout, unsigned kDropBits, class Output>
 inline void RunPackedMono(std::uint8_t* destination, const std::uint8_t* source,
                           std::size_t pixelCount) noexcept {
 #if OSTREL_HAVE_X86_SIMD
-  if constexpr (kDropBits == 8) {
+  constexpr std::size_t kUnitBytes = GreyUnitBytes<Layout, kDropBits, Output>();
+  if constexpr (kUnitBytes != 0) {
     if (platform::CpuHasSsse3() && simd::SafeBlocks<Layout>(pixelCount) != 0) {
-      const std::size_t done = RunGreyBlocks<Layout, Output::kBytesPerPixel>(destination, source, pixelCount);
+      constexpr std::size_t kUnits = Output::kBytesPerPixel / kUnitBytes;
+      const std::size_t done = RunGreyBlocks<Layout, kUnitBytes, kUnits>(destination, source, pixelCount);
       FinishPackedMono<Layout, kDropBits, Output>(destination, source, done, pixelCount);
       return;
     }

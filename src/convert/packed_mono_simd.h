@@ -1,19 +1,22 @@
-// The SSSE3 path of the packed-mono converters to the 8-bit outputs.
+// The SSSE3 path of the packed-mono converters to the grey outputs: the
+// 8-bit ones from every layout, the 16-bit-word ones from 10p and 12p.
 //
 // A block is 16 pixels, decoded as two halves of eight (two 10p groups or
 // four 12p / 12Packed groups, 10 or 12 bytes). Each half is one unaligned
 // 16-byte load; a shuffle gathers, for every pixel, the two bytes that hold
-// its top eight bits into one 16-bit lane (12Packed: the top byte alone), a
-// multiply by a per-lane power of two moves those bits to the lane's high
-// byte, and a shift and a pack give the 16 grey bytes. The lane tables are
-// worked out at compile time from each layout's bit positions, so there is
-// one code path per layout and output and no branch per pixel.
+// the bits it needs into one 16-bit lane (12Packed's top byte alone), and a
+// multiply by a per-lane power of two and one shift put those bits in place:
+// the top eight bits in the low byte (then packed to 16 grey bytes), or the
+// whole sample right-aligned. Grey is then spread over the pixel's colour
+// bytes or words by shuffles. The lane tables are worked out at compile time
+// from each layout's bit positions, so there is one code path per layout and
+// output and no branch per pixel.
 //
 // A half's load reaches up to six bytes past the half, so the launcher runs
 // this path only on blocks whose loads end inside the stream, and finishes
 // the last pixels with the scalar readers: no byte past the stream is read.
-// Four-byte outputs load the destination's 16 bytes, replace the three grey
-// bytes of each pixel and store the fourth byte back as it was.
+// Four-channel outputs load the destination's 16 bytes, replace the three
+// grey bytes or words of each pixel and store the fourth back as it was.
 #pragma once
 
 #include "platform/cpu.h"
@@ -26,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 #include "bayer/packed_readers.h"
 
@@ -39,15 +43,16 @@ inline constexpr std::size_t kBlockPixels = 16;
 inline constexpr std::size_t kHalfPixels = 8;
 
 // Per-lane shuffle indices (two per lane, low byte first; -1 gives 0) and
-// multipliers that bring a pixel's top eight bits to the lane's high byte.
-struct TopByteLanes {
+// multipliers for the eight pixels of a half block.
+struct Lanes {
   std::array<std::int8_t, 16> index;
   std::array<std::int16_t, 8> multiplier;
 };
 
+// The top eight bits of each pixel moved to its lane's high byte.
 template <class Layout>
-constexpr TopByteLanes MakeTopByteLanes() noexcept {
-  TopByteLanes lanes{};
+constexpr Lanes MakeTopByteLanes() noexcept {
+  Lanes lanes{};
   for (std::size_t k = 0; k < kHalfPixels; ++k) {
     if constexpr (kIsBitStream<Layout>) {
       // The top bit e of pixel k lies in byte e / 8; the lane is that byte
@@ -62,6 +67,22 @@ constexpr TopByteLanes MakeTopByteLanes() noexcept {
       lanes.index[2 * k + 1] = static_cast<std::int8_t>(3 * (k / 2) + 2 * (k % 2));
       lanes.multiplier[k] = 1;
     }
+  }
+  return lanes;
+}
+
+// Bit streams: each pixel's top bit moved to bit 15 of its lane (the lane
+// is the two bytes from the one holding the pixel's first bit), so a shift
+// by 16 - depth right-aligns the sample.
+template <class Layout>
+constexpr Lanes MakeOwnDepthLanes() noexcept {
+  static_assert(kIsBitStream<Layout>, "bit streams only");
+  Lanes lanes{};
+  for (std::size_t k = 0; k < kHalfPixels; ++k) {
+    const std::size_t first = Layout::kBits * k;
+    lanes.index[2 * k] = static_cast<std::int8_t>(first / 8);
+    lanes.index[2 * k + 1] = static_cast<std::int8_t>(first / 8 + 1);
+    lanes.multiplier[k] = static_cast<std::int16_t>(1 << (16 - Layout::kBits - first % 8));
   }
   return lanes;
 }
@@ -85,63 +106,101 @@ constexpr std::size_t SafeBlocks(std::size_t pixelCount) noexcept {
   return blocks < reachable ? blocks : reachable;
 }
 
-template <class Layout>
-OSTREL_TARGET_SSSE3 inline __m128i TopBytes16(const std::uint8_t* block) noexcept {
-  static constexpr TopByteLanes kLanes = MakeTopByteLanes<Layout>();
-  const __m128i index = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanes.index.data()));
-  const __m128i multiplier = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLanes.multiplier.data()));
-  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + kHalfBytes<Layout>));
-  const __m128i la = _mm_srli_epi16(_mm_mullo_epi16(_mm_shuffle_epi8(a, index), multiplier), 8);
-  const __m128i lb = _mm_srli_epi16(_mm_mullo_epi16(_mm_shuffle_epi8(b, index), multiplier), 8);
-  return _mm_packus_epi16(la, lb);
+OSTREL_TARGET_SSSE3 inline __m128i Load16(const void* at) noexcept {
+  return _mm_loadu_si128(static_cast<const __m128i*>(at));
 }
 
-// Grey byte j / kChannels of the 16 at output byte j of part `part`.
-template <std::size_t kBytesPerPixel>
+// The eight lanes of the half block at `half`, multiplied.
+template <const Lanes& kLanes>
+OSTREL_TARGET_SSSE3 inline __m128i HalfLanes(const std::uint8_t* half) noexcept {
+  return _mm_mullo_epi16(_mm_shuffle_epi8(Load16(half), Load16(kLanes.index.data())),
+                         Load16(kLanes.multiplier.data()));
+}
+
+template <class Layout>
+inline constexpr Lanes kTopByteLanes = MakeTopByteLanes<Layout>();
+template <class Layout>
+inline constexpr Lanes kOwnDepthLanes = MakeOwnDepthLanes<Layout>();
+
+// The 16 grey bytes of a block.
+template <class Layout>
+OSTREL_TARGET_SSSE3 inline __m128i TopBytes16(const std::uint8_t* block) noexcept {
+  const __m128i a = _mm_srli_epi16(HalfLanes<kTopByteLanes<Layout>>(block), 8);
+  const __m128i b = _mm_srli_epi16(HalfLanes<kTopByteLanes<Layout>>(block + kHalfBytes<Layout>), 8);
+  return _mm_packus_epi16(a, b);
+}
+
+// The eight samples of a half block at their own depth, one per 16-bit lane.
+template <class Layout>
+OSTREL_TARGET_SSSE3 inline __m128i OwnDepthWords8(const std::uint8_t* half) noexcept {
+  return _mm_srli_epi16(HalfLanes<kOwnDepthLanes<Layout>>(half), 16 - Layout::kBits);
+}
+
+// Spreading grey units (bytes or words) over pixels of kUnitsPerPixel units:
+// output byte j of part `part` comes from the unit of the pixel it belongs
+// to. With four units per pixel the fourth keeps what the destination held.
+template <std::size_t kUnitBytes, std::size_t kUnitsPerPixel>
 constexpr std::array<std::int8_t, 16> SpreadIndex(std::size_t part) noexcept {
   std::array<std::int8_t, 16> index{};
   for (std::size_t j = 0; j < 16; ++j) {
-    index[j] = static_cast<std::int8_t>((16 * part + j) / kBytesPerPixel);
+    const std::size_t byte = 16 * part + j;
+    const std::size_t pixel = byte / kUnitBytes / kUnitsPerPixel;
+    index[j] = static_cast<std::int8_t>(pixel * kUnitBytes + byte % kUnitBytes);
   }
   return index;
 }
-
-template <std::size_t kPart, std::size_t kBytesPerPixel>
-OSTREL_TARGET_SSSE3 inline __m128i Spread(__m128i grey) noexcept {
-  static constexpr std::array<std::int8_t, 16> kIndex = SpreadIndex<kBytesPerPixel>(kPart);
-  return _mm_shuffle_epi8(grey, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kIndex.data())));
+template <std::size_t kUnitBytes>
+constexpr std::array<std::int8_t, 16> FourthUnitMask() noexcept {
+  std::array<std::int8_t, 16> mask{};
+  for (std::size_t j = 0; j < 16; ++j) mask[j] = (j / kUnitBytes) % 4 == 3 ? -1 : 0;
+  return mask;
 }
+template <std::size_t kUnitBytes, std::size_t kUnitsPerPixel, std::size_t kPart>
+inline constexpr std::array<std::int8_t, 16> kSpreadIndex = SpreadIndex<kUnitBytes, kUnitsPerPixel>(kPart);
+template <std::size_t kUnitBytes>
+inline constexpr std::array<std::int8_t, 16> kFourthUnitMask = FourthUnitMask<kUnitBytes>();
 
-// Four-byte pixels: grey in bytes 0..2, byte 3 as the destination held it.
-template <std::size_t kPart>
-OSTREL_TARGET_SSSE3 inline void StoreGrey4(std::uint8_t* out, __m128i grey) noexcept {
-  const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+template <std::size_t kUnitBytes, std::size_t kUnitsPerPixel, std::size_t kPart>
+OSTREL_TARGET_SSSE3 inline void StoreGreyPart(std::uint8_t* out, __m128i grey) noexcept {
   __m128i* at = reinterpret_cast<__m128i*>(out + 16 * kPart);
-  const __m128i old = _mm_loadu_si128(at);
-  _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(old, keep), _mm_andnot_si128(keep, Spread<kPart, 4>(grey))));
+  if constexpr (kUnitsPerPixel == 1) {
+    _mm_storeu_si128(at, grey);
+  } else {
+    const __m128i spread = _mm_shuffle_epi8(grey, Load16(kSpreadIndex<kUnitBytes, kUnitsPerPixel, kPart>.data()));
+    if constexpr (kUnitsPerPixel == 4) {
+      const __m128i keep = Load16(kFourthUnitMask<kUnitBytes>.data());
+      _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(Load16(at), keep), _mm_andnot_si128(keep, spread)));
+    } else {
+      _mm_storeu_si128(at, spread);
+    }
+  }
 }
 
-// Blocks [first, last) of a stream, to an output of 1, 3 or 4 bytes per
-// pixel holding grey in every colour byte.
-template <class Layout, std::size_t kBytesPerPixel>
-OSTREL_TARGET_SSSE3 void GreyBlocks(std::uint8_t* destination, const std::uint8_t* source,
-                                                 std::size_t first, std::size_t last) noexcept {
+// The 16 / kUnitBytes pixels whose grey units `grey` holds.
+template <std::size_t kUnitBytes, std::size_t kUnitsPerPixel, std::size_t... kParts>
+OSTREL_TARGET_SSSE3 inline void StoreGrey(std::uint8_t* out, __m128i grey, std::index_sequence<kParts...>) noexcept {
+  (StoreGreyPart<kUnitBytes, kUnitsPerPixel, kParts>(out, grey), ...);
+}
+
+// Blocks [first, last) of a stream, to an output of kUnitsPerPixel units of
+// kUnitBytes bytes (1: the 8-bit grey; 2: little-endian words at the
+// sample's own depth, bit streams only), grey in every colour unit.
+template <class Layout, std::size_t kUnitBytes, std::size_t kUnitsPerPixel>
+OSTREL_TARGET_SSSE3 void GreyBlocks(std::uint8_t* destination, const std::uint8_t* source, std::size_t first,
+                                    std::size_t last) noexcept {
+  static_assert(kUnitBytes == 1 || kUnitBytes == 2, "bytes or words");
+  static_assert(kUnitsPerPixel == 1 || kUnitsPerPixel == 3 || kUnitsPerPixel == 4, "grey outputs");
+  constexpr std::size_t kPixelBytes = kUnitBytes * kUnitsPerPixel;
+  constexpr auto kParts = std::make_index_sequence<kUnitsPerPixel>{};
   for (std::size_t b = first; b < last; ++b) {
-    const __m128i grey = TopBytes16<Layout>(source + b * kBlockBytes<Layout>);
-    std::uint8_t* out = destination + b * kBlockPixels * kBytesPerPixel;
-    if constexpr (kBytesPerPixel == 1) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), grey);
-    } else if constexpr (kBytesPerPixel == 3) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), Spread<0, 3>(grey));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), Spread<1, 3>(grey));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 32), Spread<2, 3>(grey));
+    const std::uint8_t* block = source + b * kBlockBytes<Layout>;
+    std::uint8_t* out = destination + b * kBlockPixels * kPixelBytes;
+    if constexpr (kUnitBytes == 1) {
+      StoreGrey<1, kUnitsPerPixel>(out, TopBytes16<Layout>(block), kParts);
     } else {
-      static_assert(kBytesPerPixel == 4, "grey outputs of 1, 3 or 4 bytes");
-      StoreGrey4<0>(out, grey);
-      StoreGrey4<1>(out, grey);
-      StoreGrey4<2>(out, grey);
-      StoreGrey4<3>(out, grey);
+      StoreGrey<2, kUnitsPerPixel>(out, OwnDepthWords8<Layout>(block), kParts);
+      StoreGrey<2, kUnitsPerPixel>(out + kHalfPixels * kPixelBytes,
+                                   OwnDepthWords8<Layout>(block + kHalfBytes<Layout>), kParts);
     }
   }
 }

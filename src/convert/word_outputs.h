@@ -21,6 +21,8 @@ template <std::size_t kWords, std::size_t kGreyWords, bool kBigEndian = false>
 struct GreyWordsOut : PixelByPixel<GreyWordsOut<kWords, kGreyWords, kBigEndian>> {
   static_assert(kGreyWords <= kWords && kGreyWords >= 1, "grey words within the pixel");
   static constexpr std::size_t kBytesPerPixel = 2 * kWords;
+  // Grey in every colour word, little-endian: what wide grey paths may write.
+  static constexpr bool kLittleEndianGrey = !kBigEndian && kGreyWords == (kWords < 3 ? kWords : 3);
   static void Put(std::uint8_t* pixel, const GreyPixel& grey) noexcept {
     const auto low = static_cast<std::uint8_t>(grey.value);
     const auto high = static_cast<std::uint8_t>(grey.value >> 8);
