@@ -13,10 +13,14 @@
 // two bytes, never a third). Counts, stream indices and bit positions are
 // 64-bit throughout, so a count past 2^31 is converted whole.
 //
+// Where the processor has SSSE3, the grey outputs run 16-pixel blocks instead
+// (packed_mono_simd.h), with the same bytes; the baseline path stays for
+// other processors.
+//
 // Output pixels are those of the mono word converters: the 8-bit grey (the
 // sample's top eight bits) in every colour channel, or the sample at its own
-// depth in 16-bit words; the fourth byte or word of four-channel outputs is
-// never written.
+// depth in 16-bit words; the fourth byte or word of four-channel outputs
+// keeps what the destination held.
 #pragma once
 
 #include <cstddef>
