@@ -93,19 +93,25 @@ std::uint32_t WordCaseValue(const WordCase& c, std::uint32_t v) {
 
 TEST(MonoWordConverters, MatchTheFormulaOnRandomWords) {
   ostrel::test::ScopedThreads team(3);  // many small calls; team sizes are compared below
-  for (const WordCase& c : kWordCases) {
-    for (std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{37}}) {
-      const auto words = RandomWords(n, static_cast<std::uint32_t>(n * 31 + c.depth));
-      const EndGuardedSource source(WordsLe(words));
-      GuardedBuffer dst(n * GreyBytesPerPixel(c.kind));
-      std::vector<std::uint32_t> values;
-      for (std::uint32_t v : words) values.push_back(WordCaseValue(c, v));
-      const Bytes want = ExpectedGrey(c.kind, values, dst.Contents());
-      c.kernel(dst.data(), source.data(), n);
-      EXPECT_EQ(dst.Contents(), want) << c.name << " n=" << n;
-      EXPECT_TRUE(dst.GuardsIntact()) << c.name;
+  // Both the frame's vector bodies and its baseline ones (what processors
+  // without AVX2 run).
+  for (bool vectorBodies : {true, false}) {
+    ostrel::convert::detail::vectorBodiesAllowed = vectorBodies;
+    for (const WordCase& c : kWordCases) {
+      for (std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{37}, std::size_t{301}}) {
+        const auto words = RandomWords(n, static_cast<std::uint32_t>(n * 31 + c.depth));
+        const EndGuardedSource source(WordsLe(words));
+        GuardedBuffer dst(n * GreyBytesPerPixel(c.kind));
+        std::vector<std::uint32_t> values;
+        for (std::uint32_t v : words) values.push_back(WordCaseValue(c, v));
+        const Bytes want = ExpectedGrey(c.kind, values, dst.Contents());
+        c.kernel(dst.data(), source.data(), n);
+        EXPECT_EQ(dst.Contents(), want) << c.name << " n=" << n << " vector " << vectorBodies;
+        EXPECT_TRUE(dst.GuardsIntact()) << c.name;
+      }
     }
   }
+  ostrel::convert::detail::vectorBodiesAllowed = true;
 }
 
 TEST(MonoWordConverters, WorkedValues) {

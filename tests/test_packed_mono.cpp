@@ -194,7 +194,9 @@ void CheckBaselineMatches(std::size_t n, std::uint32_t seed) {
   const EndGuardedSource source(is12Packed ? ostrel::test::Pack12Packed(samples)
                                            : ostrel::test::PackBitStream(samples, Layout::kBits));
   GuardedBuffer baseline(n * Output::kBytesPerPixel), dispatched(n * Output::kBytesPerPixel);
+  ostrel::convert::detail::vectorBodiesAllowed = false;  // the frame's baseline bodies too
   RunPackedMonoScalar<Layout, kDropBits, Output>(baseline.data(), source.data(), n);
+  ostrel::convert::detail::vectorBodiesAllowed = true;
   RunPackedMono<Layout, kDropBits, Output>(dispatched.data(), source.data(), n);
   EXPECT_EQ(dispatched.Contents(), baseline.Contents()) << Layout::kBits << " n=" << n;
   EXPECT_TRUE(dispatched.GuardsIntact());
