@@ -183,8 +183,8 @@ TEST(PackedMonoConverters, OddTwelvePackedCountsConvertEveryPixel) {
   EXPECT_EQ(words.Contents(), (Bytes{0xBC, 0x0A, 0x23, 0x01, 0x56, 0x04}));
 }
 
-// The baseline path (what processors without SSSE3 run) against the
-// dispatched one, at counts where the wide path does most of the work.
+// The baseline path (what processors without SSSE3 run) against the SSSE3
+// and the AVX2 paths, at counts where the wide paths do most of the work.
 template <class Layout, class Output, unsigned kDropBits = 8>
 void CheckBaselineMatches(std::size_t n, std::uint32_t seed) {
   std::mt19937 rng(seed);
@@ -193,20 +193,24 @@ void CheckBaselineMatches(std::size_t n, std::uint32_t seed) {
   const bool is12Packed = std::is_same_v<Layout, ostrel::bayer::Packed12Source>;
   const EndGuardedSource source(is12Packed ? ostrel::test::Pack12Packed(samples)
                                            : ostrel::test::PackBitStream(samples, Layout::kBits));
-  GuardedBuffer baseline(n * Output::kBytesPerPixel), dispatched(n * Output::kBytesPerPixel);
-  ostrel::convert::detail::vectorBodiesAllowed = false;  // the frame's baseline bodies too
+  GuardedBuffer baseline(n * Output::kBytesPerPixel), ssse3(n * Output::kBytesPerPixel),
+      avx2(n * Output::kBytesPerPixel);
+  ostrel::convert::detail::vectorBodiesAllowed = false;  // no AVX2 bodies anywhere
   RunPackedMonoScalar<Layout, kDropBits, Output>(baseline.data(), source.data(), n);
+  RunPackedMono<Layout, kDropBits, Output>(ssse3.data(), source.data(), n);
   ostrel::convert::detail::vectorBodiesAllowed = true;
-  RunPackedMono<Layout, kDropBits, Output>(dispatched.data(), source.data(), n);
-  EXPECT_EQ(dispatched.Contents(), baseline.Contents()) << Layout::kBits << " n=" << n;
-  EXPECT_TRUE(dispatched.GuardsIntact());
+  RunPackedMono<Layout, kDropBits, Output>(avx2.data(), source.data(), n);
+  EXPECT_EQ(ssse3.Contents(), baseline.Contents()) << Layout::kBits << " n=" << n;
+  EXPECT_EQ(avx2.Contents(), baseline.Contents()) << Layout::kBits << " n=" << n;
+  EXPECT_TRUE(ssse3.GuardsIntact());
+  EXPECT_TRUE(avx2.GuardsIntact());
   EXPECT_EQ(baseline[0], (samples[0] << (16 - Layout::kBits) >> kDropBits) & 0xFFu);
 }
 
 TEST(PackedMonoConverters, BaselineAndWidePathsWriteTheSameBytes) {
   using namespace ostrel::bayer;
   ostrel::test::ScopedThreads team(3);
-  for (std::size_t n : {std::size_t{33}, std::size_t{50}, std::size_t{2053}}) {
+  for (std::size_t n : {std::size_t{33}, std::size_t{50}, std::size_t{70}, std::size_t{2053}}) {
     CheckBaselineMatches<Packed10pSource, Mono8Out>(n, 1);
     CheckBaselineMatches<Packed10pSource, Rgb24Out>(n, 2);
     CheckBaselineMatches<Packed10pSource, Bgra32Out>(n, 3);

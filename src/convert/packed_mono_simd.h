@@ -1,5 +1,6 @@
-// The SSSE3 path of the packed-mono converters to the grey outputs: the
-// 8-bit ones from every layout, the 16-bit-word ones from 10p and 12p.
+// The SSSE3 and AVX2 paths of the packed-mono converters to the grey
+// outputs: the 8-bit ones from every layout, the 16-bit-word ones from 10p
+// and 12p. The launcher picks one once per call by what the processor has.
 //
 // A block is 16 pixels, decoded as two halves of eight (two 10p groups or
 // four 12p / 12Packed groups, 10 or 12 bytes). Each half is one unaligned
@@ -203,6 +204,62 @@ OSTREL_TARGET_SSSE3 void GreyBlocks(std::uint8_t* destination, const std::uint8_
                                    OwnDepthWords8<Layout>(block + kHalfBytes<Layout>), kParts);
     }
   }
+}
+
+// The same blocks with 256-bit vectors where the processor has AVX2: the two
+// halves of a block share one vector, a half per 128-bit lane, so the
+// in-lane shuffles, multiplies and shifts use the very lane tables above.
+#define OSTREL_TARGET_AVX2 __attribute__((target("avx2")))
+
+template <const Lanes& kLanes>
+OSTREL_TARGET_AVX2 inline __m256i BlockLanes(const std::uint8_t* half0, const std::uint8_t* half1) noexcept {
+  const __m256i bytes = _mm256_inserti128_si256(_mm256_castsi128_si256(Load16(half0)), Load16(half1), 1);
+  const __m256i index = _mm256_broadcastsi128_si256(Load16(kLanes.index.data()));
+  const __m256i multiplier = _mm256_broadcastsi128_si256(Load16(kLanes.multiplier.data()));
+  return _mm256_mullo_epi16(_mm256_shuffle_epi8(bytes, index), multiplier);
+}
+
+// The pixels whose grey units a 256-bit vector holds, in order.
+template <std::size_t kUnitBytes, std::size_t kUnitsPerPixel>
+OSTREL_TARGET_AVX2 inline void StoreGrey256(std::uint8_t* out, __m256i grey) noexcept {
+  if constexpr (kUnitsPerPixel == 1) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), grey);
+  } else {
+    constexpr auto kParts = std::make_index_sequence<kUnitsPerPixel>{};
+    constexpr std::size_t kLowPixels = 16 / kUnitBytes;
+    StoreGrey<kUnitBytes, kUnitsPerPixel>(out, _mm256_castsi256_si128(grey), kParts);
+    StoreGrey<kUnitBytes, kUnitsPerPixel>(out + kLowPixels * kUnitBytes * kUnitsPerPixel,
+                                          _mm256_extracti128_si256(grey, 1), kParts);
+  }
+}
+
+template <class Layout, std::size_t kUnitBytes, std::size_t kUnitsPerPixel>
+OSTREL_TARGET_AVX2 void GreyBlocksAvx2(std::uint8_t* destination, const std::uint8_t* source, std::size_t first,
+                                       std::size_t last) noexcept {
+  constexpr std::size_t kPixelBytes = kUnitBytes * kUnitsPerPixel;
+  constexpr std::size_t kHalf = kHalfBytes<Layout>;
+  std::size_t b = first;
+  if constexpr (kUnitBytes == 1) {
+    // Two blocks per step: packing puts their grey bytes in lane order
+    // (block 0 half 0, block 1 half 0 | block 0 half 1, block 1 half 1),
+    // a quadword permute restores pixel order.
+    for (; b + 1 < last; b += 2) {
+      const std::uint8_t* block = source + b * kBlockBytes<Layout>;
+      const __m256i a = _mm256_srli_epi16(BlockLanes<kTopByteLanes<Layout>>(block, block + kHalf), 8);
+      const std::uint8_t* next = block + kBlockBytes<Layout>;
+      const __m256i c = _mm256_srli_epi16(BlockLanes<kTopByteLanes<Layout>>(next, next + kHalf), 8);
+      const __m256i grey = _mm256_permute4x64_epi64(_mm256_packus_epi16(a, c), 0xD8);
+      StoreGrey256<1, kUnitsPerPixel>(destination + b * kBlockPixels * kPixelBytes, grey);
+    }
+  } else {
+    for (; b < last; ++b) {
+      const std::uint8_t* block = source + b * kBlockBytes<Layout>;
+      const __m256i words =
+          _mm256_srli_epi16(BlockLanes<kOwnDepthLanes<Layout>>(block, block + kHalf), 16 - Layout::kBits);
+      StoreGrey256<2, kUnitsPerPixel>(destination + b * kBlockPixels * kPixelBytes, words);
+    }
+  }
+  GreyBlocks<Layout, kUnitBytes, kUnitsPerPixel>(destination, source, b, last);  // an odd last block
 }
 
 }  // namespace ostrel::convert::simd
