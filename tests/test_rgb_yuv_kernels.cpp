@@ -173,6 +173,26 @@ TEST_P(RgbFamily, TinyCountsWithLargeTeam) {
   }
 }
 
+// Buffers at odd addresses give the same bytes as aligned ones.
+std::vector<std::uint8_t> ConvertAtOffset(PixelConverter kernel,
+                                          const std::vector<std::uint8_t>& source,
+                                          std::size_t count, std::size_t outBytes,
+                                          std::size_t offset) {
+  std::vector<std::uint8_t> in(source.size() + offset);
+  std::copy(source.begin(), source.end(), in.begin() + offset);
+  std::vector<std::uint8_t> out(count * outBytes + offset, 0xA5);
+  EXPECT_TRUE(kernel(out.data() + offset, in.data() + offset, count));
+  return {out.begin() + offset, out.end()};
+}
+
+TEST_P(RgbFamily, OddAddressesGiveTheSameBytes) {
+  const RgbCase& c = GetParam();
+  const std::size_t count = 333;
+  const auto source = RandomBytes(count * SourceBytes(c.source), 13);
+  EXPECT_EQ(ConvertAtOffset(c.kernel, source, count, OutBytes(c.output), 1),
+            ConvertAtOffset(c.kernel, source, count, OutBytes(c.output), 0));
+}
+
 INSTANTIATE_TEST_SUITE_P(Converters, RgbFamily, ::testing::ValuesIn(kRgbCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -333,6 +353,15 @@ TEST_P(YuvConverters, MatchesReferenceAtEveryTeamSize) {
       }
     }
   }
+}
+
+TEST_P(YuvConverters, OddAddressesGiveTheSameBytes) {
+  const YuvCase& c = GetParam();
+  const YuvShape shape = ShapeOf(c.source);
+  const std::size_t count = 400;
+  const auto source = RandomBytes(count / shape.pixels * shape.bytes, 23);
+  EXPECT_EQ(ConvertAtOffset(c.kernel, source, count, OutBytes(c.output), 3),
+            ConvertAtOffset(c.kernel, source, count, OutBytes(c.output), 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Converters, YuvConverters, ::testing::ValuesIn(kYuvCases),
