@@ -13,6 +13,8 @@
 #include "ostrel/transform_bayer.h"
 #include "ostrel/transform_chroma.h"
 #include "ostrel/transform_ex.h"
+#include "ostrel/transform_mono.h"
+#include "interface/transform_mono_internal.h"
 #include "ostrel/transform_raw8.h"
 #include "ostrel/transform_rgb_yuv.h"
 #include "support/guarded_buffer.h"
@@ -229,11 +231,11 @@ TEST_F(ImageTransformCases, StatusTable) {
       {"matrix bgra8 as 24 bits", {OSL_LAYOUT_BGRA, 24, 24, 0, 1, 255}, 5, 3, RGB24, {Matrix(kIdentity)}, -7},
       {"matrix mono source", kMono8, 6, 4, MONO8, {Matrix(kIdentity)}, -7},
       {"matrix yuv source", kYuv422, 6, 4, BGR24, {Matrix(kIdentity)}, -7},
-      // Rows whose conversion is not available in this build.
-      {"mono10 le", kMono10, 6, 4, MONO8, {}, -17},
-      {"mono12 le", kMono12, 6, 4, MONO8, {}, -17},
-      {"mono12packed", kMono12Packed, 6, 4, MONO8, {}, -17},
-      {"mono10p", {OSL_LAYOUT_MONO_P, 10, 10, 0, 1, 255}, 6, 4, MONO8, {}, -17},
+      {"mono10 le", kMono10, 6, 4, MONO8, {}, 0},
+      {"mono12 le", kMono12, 6, 4, MONO8, {}, 0},
+      {"mono12packed", kMono12Packed, 6, 4, MONO8, {}, 0},
+      {"mono10p", {OSL_LAYOUT_MONO_P, 10, 10, 0, 1, 255}, 6, 4, MONO8, {}, 0},
+      {"mono16 le", {OSL_LAYOUT_MONO, 16, 16, 0, 0, 255}, 6, 4, MONO8, {}, 0},
   };
   for (const auto& c : cases) {
     const Outcome o = RunEntry(c.source, c.width, c.height, c.code, c.params);
@@ -365,6 +367,26 @@ TEST_F(ImageTransformCases, SameBytesAsThePerSourceTransform) {
        [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
          const SampleInfo16 info{0, 1, 15, 1, 0};
          return OslY16ImageTransformEx(d, s, w * h, code, &info);
+       }},
+      {"mono10 le", kMono10, 5, 3, BGR24, {},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         return OslY10ImageTransformLE(d, s, w * h, code);
+       }},
+      {"mono14 le", {OSL_LAYOUT_MONO, 16, 14, 0, 1, 255}, 5, 3, MONO8, {},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         return ostrel::interface::Y14ImageTransformLE(d, s, w * h, code);
+       }},
+      {"mono16 le", {OSL_LAYOUT_MONO, 16, 16, 0, 1, 255}, 5, 3, RGB24, {},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         return ostrel::interface::Y16ImageTransformLE(d, s, w * h, code);
+       }},
+      {"mono12packed", kMono12Packed, 6, 3, MONO8, {},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         return OslY12PackedImageTransform(d, s, w * h, code);
+       }},
+      {"mono12p", {OSL_LAYOUT_MONO_P, 12, 12, 0, 1, 255}, 6, 3, BGR24, {},
+       [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {
+         return OslY12pImageTransform(d, s, w * h, code);
        }},
       {"mono8", kMono8, 5, 3, BGRA32, {},
        [](void* d, const void* s, std::uint32_t w, std::uint32_t h, std::uint32_t code) {

@@ -7,10 +7,12 @@
 
 #include "interface/color_matrix_path.h"
 #include "interface/guard.h"
+#include "interface/transform_mono_internal.h"
 #include "model/output_format_select.h"
 #include "ostrel/transform_bayer.h"
 #include "ostrel/transform_chroma.h"
 #include "ostrel/transform_ex.h"
+#include "ostrel/transform_mono.h"
 #include "ostrel/transform_raw8.h"
 #include "ostrel/transform_rgb_yuv.h"
 
@@ -21,18 +23,13 @@ using PixelCountTransform = OslErrorCode (*)(void*, const void*, std::uint32_t, 
 using BayerTransform = OslErrorCode (*)(void*, const void*, std::uint32_t, std::uint32_t,
                                         std::uint32_t, std::uint32_t);
 
-// Stand-ins for the transforms that are not built yet.
-OslErrorCode PendingPixelCount(void*, const void*, std::uint32_t, std::uint32_t) {
-  return OSL_ERR_NOT_IMPLEMENTED;
-}
-
-constexpr PixelCountTransform kY10Le = &PendingPixelCount;
-constexpr PixelCountTransform kY12Le = &PendingPixelCount;
-constexpr PixelCountTransform kY14Le = &PendingPixelCount;
-constexpr PixelCountTransform kY16Le = &PendingPixelCount;
-constexpr PixelCountTransform kY12Packed = &PendingPixelCount;
-constexpr PixelCountTransform kY10p = &PendingPixelCount;
-constexpr PixelCountTransform kY12p = &PendingPixelCount;
+constexpr PixelCountTransform kY10Le = &OslY10ImageTransformLE;
+constexpr PixelCountTransform kY12Le = &OslY12ImageTransformLE;
+constexpr PixelCountTransform kY14Le = &Y14ImageTransformLE;
+constexpr PixelCountTransform kY16Le = &Y16ImageTransformLE;
+constexpr PixelCountTransform kY12Packed = &OslY12PackedImageTransform;
+constexpr PixelCountTransform kY10p = &OslY10pImageTransform;
+constexpr PixelCountTransform kY12p = &OslY12pImageTransform;
 
 // 8-bit Bayer by debayer mode.
 constexpr BayerTransform kRaw8ByMode[] = {
