@@ -23,14 +23,6 @@ using PixelCountTransform = OslErrorCode (*)(void*, const void*, std::uint32_t, 
 using BayerTransform = OslErrorCode (*)(void*, const void*, std::uint32_t, std::uint32_t,
                                         std::uint32_t, std::uint32_t);
 
-constexpr PixelCountTransform kY10Le = &OslY10ImageTransformLE;
-constexpr PixelCountTransform kY12Le = &OslY12ImageTransformLE;
-constexpr PixelCountTransform kY14Le = &Y14ImageTransformLE;
-constexpr PixelCountTransform kY16Le = &Y16ImageTransformLE;
-constexpr PixelCountTransform kY12Packed = &OslY12PackedImageTransform;
-constexpr PixelCountTransform kY10p = &OslY10pImageTransform;
-constexpr PixelCountTransform kY12p = &OslY12pImageTransform;
-
 // 8-bit Bayer by debayer mode.
 constexpr BayerTransform kRaw8ByMode[] = {
     &OslRaw8ImageTransform, &OslRaw8ImageTransform_3x3, &OslRaw8ImageTransform_IntLCAA,
@@ -75,12 +67,14 @@ OslErrorCode DispatchMono(const Call& c) {
     case 12:
     case 14: {
       if (!littleLow) return OSL_ERR_NOT_IMPLEMENTED;
-      const PixelCountTransform t = c.in.bitsUsed == 10 ? kY10Le : c.in.bitsUsed == 12 ? kY12Le : kY14Le;
+      const PixelCountTransform t = c.in.bitsUsed == 10   ? &OslY10ImageTransformLE
+                                    : c.in.bitsUsed == 12 ? &OslY12ImageTransformLE
+                                                          : &Y14ImageTransformLE;
       return t(c.destination, c.source, c.pixelCount, c.code);
     }
     case 16:
       if (c.in.byteOrder != 0) return OSL_ERR_NOT_IMPLEMENTED;
-      return kY16Le(c.destination, c.source, c.pixelCount, c.code);
+      return Y16ImageTransformLE(c.destination, c.source, c.pixelCount, c.code);
     default: {
       const SampleInfo16 info{0, c.in.alignment, c.in.bitsUsed, c.in.byteOrder, 0};
       return OslY16ImageTransformEx(c.destination, c.source, c.pixelCount, c.code, &info);
@@ -124,7 +118,7 @@ OslErrorCode Dispatch(const Call& c, const OslTransformParameter* parameters,
     case OSL_LAYOUT_MONO_PACKED:
       if (c.in.byteOrder != 0) return OSL_ERR_NOT_IMPLEMENTED;
       if (c.in.bitsPerPixel != 12) return OSL_ERR_BAD_PARAMETER;
-      return kY12Packed(c.destination, c.source, c.pixelCount, c.code);
+      return OslY12PackedImageTransform(c.destination, c.source, c.pixelCount, c.code);
     case OSL_LAYOUT_BAYER:
       return DispatchBayer(c, parameters, count);
     case OSL_LAYOUT_BAYER_PACKED:
@@ -151,8 +145,8 @@ OslErrorCode Dispatch(const Call& c, const OslTransformParameter* parameters,
       return OslYUV444ImageTransform(c.destination, c.source, c.pixelCount, c.code);
     case OSL_LAYOUT_MONO_P:
       if (c.in.byteOrder != 0) return OSL_ERR_NOT_IMPLEMENTED;
-      if (c.in.bitsPerPixel == 10) return kY10p(c.destination, c.source, c.pixelCount, c.code);
-      if (c.in.bitsPerPixel == 12) return kY12p(c.destination, c.source, c.pixelCount, c.code);
+      if (c.in.bitsPerPixel == 10) return OslY10pImageTransform(c.destination, c.source, c.pixelCount, c.code);
+      if (c.in.bitsPerPixel == 12) return OslY12pImageTransform(c.destination, c.source, c.pixelCount, c.code);
       return OSL_ERR_BAD_PARAMETER;
     case OSL_LAYOUT_BAYER_P:
       return DispatchBayerP(c, parameters, count);
