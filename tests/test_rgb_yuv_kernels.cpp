@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "convert/mono8_16.h"
+#include "convert/per_pixel.h"
 #include "convert/rgb_family.h"
 #include "convert/yuv_convert.h"
 #include "support/guarded_buffer.h"
@@ -18,6 +19,18 @@
 namespace {
 
 using ostrel::convert::PixelConverter;
+
+// Runs the baseline bodies while alive, so processors with AVX2 test both.
+class ScopedBaselineBodies {
+ public:
+  explicit ScopedBaselineBodies(bool baseline) {
+    ostrel::convert::detail::vectorBodiesAllowed = !baseline;
+  }
+  ~ScopedBaselineBodies() { ostrel::convert::detail::vectorBodiesAllowed = true; }
+  ScopedBaselineBodies(const ScopedBaselineBodies&) = delete;
+  ScopedBaselineBodies& operator=(const ScopedBaselineBodies&) = delete;
+};
+constexpr bool kBodyBuilds[] = {false, true};  // vector build where available, baseline
 using ostrel::test::GuardedBuffer;
 using ostrel::test::ScopedThreads;
 
@@ -54,7 +67,9 @@ void ReferencePixel(Layout l, Out o, const std::uint8_t* s, std::uint8_t* out) {
   const int b = bgrSource ? s[0] : s[2];
   const bool alpha = (l == Layout::kRgba || l == Layout::kBgra);
   switch (o) {
-    case Out::kMono8: out[0] = static_cast<std::uint8_t>((77 * r + 150 * g + 29 * b) >> 8); break;
+    case Out::kMono8:
+      out[0] = static_cast<std::uint8_t>((77 * r + 150 * g + 29 * b) >> 8);
+      break;
     case Out::kMono8Rec709:
       out[0] = static_cast<std::uint8_t>((54 * r + 184 * g + 18 * b + 128) >> 8);
       break;
@@ -120,12 +135,15 @@ TEST_P(RgbFamily, MatchesReferenceAtEveryTeamSize) {
     ReferencePixel(c.source, c.output, source.data() + i * SourceBytes(c.source),
                    want.data() + i * OutBytes(c.output));
   }
-  for (int threads : {1, 2, 3, 7}) {
-    ScopedThreads team(threads);
-    GuardedBuffer out(count * OutBytes(c.output));
-    EXPECT_TRUE(c.kernel(out.data(), source.data(), count));
-    EXPECT_EQ(out.Contents(), want) << threads << " threads";
-    EXPECT_TRUE(out.GuardsIntact());
+  for (bool baseline : kBodyBuilds) {
+    ScopedBaselineBodies build(baseline);
+    for (int threads : {1, 2, 3, 7}) {
+      ScopedThreads team(threads);
+      GuardedBuffer out(count * OutBytes(c.output));
+      EXPECT_TRUE(c.kernel(out.data(), source.data(), count));
+      EXPECT_EQ(out.Contents(), want) << threads << " threads, baseline " << baseline;
+      EXPECT_TRUE(out.GuardsIntact());
+    }
   }
 }
 
@@ -155,10 +173,31 @@ TEST_P(RgbFamily, TinyCountsWithLargeTeam) {
   }
 }
 
+// Buffers at odd addresses give the same bytes as aligned ones.
+std::vector<std::uint8_t> ConvertAtOffset(PixelConverter kernel,
+                                          const std::vector<std::uint8_t>& source,
+                                          std::size_t count, std::size_t outBytes,
+                                          std::size_t offset) {
+  std::vector<std::uint8_t> in(source.size() + offset);
+  std::copy(source.begin(), source.end(), in.begin() + offset);
+  std::vector<std::uint8_t> out(count * outBytes + offset, 0xA5);
+  EXPECT_TRUE(kernel(out.data() + offset, in.data() + offset, count));
+  return {out.begin() + offset, out.end()};
+}
+
+TEST_P(RgbFamily, OddAddressesGiveTheSameBytes) {
+  const RgbCase& c = GetParam();
+  const std::size_t count = 333;
+  const auto source = RandomBytes(count * SourceBytes(c.source), 13);
+  EXPECT_EQ(ConvertAtOffset(c.kernel, source, count, OutBytes(c.output), 1),
+            ConvertAtOffset(c.kernel, source, count, OutBytes(c.output), 0));
+}
+
 INSTANTIATE_TEST_SUITE_P(Converters, RgbFamily, ::testing::ValuesIn(kRgbCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RgbFamilyLuma, WorkedValues) {
+  ScopedThreads team(2);
   struct Case {
     std::uint8_t r, g, b, mono601, mono709;
   };
@@ -188,6 +227,7 @@ TEST(RgbFamilyFourthByte, KeptWithoutAlphaCopiedWithAlpha) {
 // Double weights 0.21, 0.72, 0.07 summed as (R + G) + B and truncated. A build
 // that fused a multiply-add would give 20 for grey 21, 38 for 39 and 41 for 41.
 TEST(RgbToY8Direct, DoubleWeightsWithoutContraction) {
+  ScopedThreads team(2);  // single pixels: keep the forks cheap
   struct Case {
     std::uint8_t grey, want;
   };
@@ -198,23 +238,22 @@ TEST(RgbToY8Direct, DoubleWeightsWithoutContraction) {
     EXPECT_TRUE(ConvertRgb8ToMono8Rec709_Direct(&out, rgb, 1));
     EXPECT_EQ(out, c.want) << int(c.grey);
   }
+  std::vector<std::uint8_t> greys(3 * 256);
+  for (int v = 0; v < 256; ++v)
+    greys[3 * v] = greys[3 * v + 1] = greys[3 * v + 2] = std::uint8_t(v);
+  std::vector<std::uint8_t> lumas(256);
+  ConvertRgb8ToMono8Rec709_Direct(lumas.data(), greys.data(), 256);
   int belowGrey = 0, maximum = 0;
-  for (int v = 0; v < 256; ++v) {
-    const std::uint8_t rgb[3] = {std::uint8_t(v), std::uint8_t(v), std::uint8_t(v)};
-    std::uint8_t out = 0;
-    ConvertRgb8ToMono8Rec709_Direct(&out, rgb, 1);
-    belowGrey += (out == v - 1);
-    maximum = std::max<int>(maximum, out);
-  }
+  for (int v = 0; v < 256; ++v) belowGrey += (lumas[v] == v - 1);
   EXPECT_EQ(belowGrey, 46);
   // No input reaches 255.
   const auto all = RandomBytes(3 * 4096, 3);
   std::vector<std::uint8_t> out(4096);
   ConvertRgb8ToMono8Rec709_Direct(out.data(), all.data(), out.size());
   for (std::uint8_t v : out) maximum = std::max<int>(maximum, v);
+  for (std::uint8_t v : lumas) maximum = std::max<int>(maximum, v);
   EXPECT_EQ(maximum, 254);
 }
-
 
 // ---------------------------------------------------------------------------
 // YUV sources
@@ -227,9 +266,12 @@ struct YuvShape {
 };
 YuvShape ShapeOf(Yuv l) {
   switch (l) {
-    case Yuv::k444: return {3, 1, 0, 2, {1}};
-    case Yuv::k422: return {4, 2, 0, 2, {1, 3}};
-    default: return {6, 4, 0, 3, {1, 2, 4, 5}};
+    case Yuv::k444:
+      return {3, 1, 0, 2, {1}};
+    case Yuv::k422:
+      return {4, 2, 0, 2, {1, 3}};
+    default:
+      return {6, 4, 0, 3, {1, 2, 4, 5}};
   }
 }
 
@@ -292,26 +334,42 @@ class YuvConverters : public ::testing::TestWithParam<YuvCase> {};
 TEST_P(YuvConverters, MatchesReferenceAtEveryTeamSize) {
   const YuvCase& c = GetParam();
   const YuvShape shape = ShapeOf(c.source);
-  for (std::size_t count : {std::size_t{1}, std::size_t{3}, std::size_t{1003}}) {
-    const auto source = RandomBytes((count / shape.pixels + 1) * shape.bytes, 21);
+  // 3001 pixels of 4:2:2 cross the vector body's run of 512 pairs.
+  for (std::size_t count : {std::size_t{1}, std::size_t{3}, std::size_t{3001}}) {
+    // Exactly the whole elements: a read past them shows under the address sanitizer.
+    const auto source = RandomBytes(count / shape.pixels * shape.bytes, 21);
     // The destination's sentinel where nothing is written.
     std::vector<std::uint8_t> want(count * OutBytes(c.output), 0xA5);
     ReferenceYuv(c.source, c.output, source.data(), count, want.data());
-    for (int threads : {1, 2, 3, 7}) {
-      ScopedThreads team(threads);
-      GuardedBuffer out(count * OutBytes(c.output));
-      EXPECT_TRUE(c.kernel(out.data(), source.data(), count));
-      EXPECT_EQ(out.Contents(), want) << count << " pixels, " << threads << " threads";
-      EXPECT_TRUE(out.GuardsIntact());
+    for (bool baseline : kBodyBuilds) {
+      ScopedBaselineBodies build(baseline);
+      for (int threads : {1, 2, 3, 7}) {
+        ScopedThreads team(threads);
+        GuardedBuffer out(count * OutBytes(c.output));
+        EXPECT_TRUE(c.kernel(out.data(), source.data(), count));
+        EXPECT_EQ(out.Contents(), want)
+            << count << " pixels, " << threads << " threads, baseline " << baseline;
+        EXPECT_TRUE(out.GuardsIntact());
+      }
     }
   }
+}
+
+TEST_P(YuvConverters, OddAddressesGiveTheSameBytes) {
+  const YuvCase& c = GetParam();
+  const YuvShape shape = ShapeOf(c.source);
+  const std::size_t count = 400;
+  const auto source = RandomBytes(count / shape.pixels * shape.bytes, 23);
+  EXPECT_EQ(ConvertAtOffset(c.kernel, source, count, OutBytes(c.output), 3),
+            ConvertAtOffset(c.kernel, source, count, OutBytes(c.output), 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Converters, YuvConverters, ::testing::ValuesIn(kYuvCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 std::vector<std::uint8_t> Convert1(PixelConverter kernel, const std::vector<std::uint8_t>& source,
-                              std::size_t count, std::size_t outBytes, std::uint8_t fill = 0xA5) {
+                                   std::size_t count, std::size_t outBytes,
+                                   std::uint8_t fill = 0xA5) {
   std::vector<std::uint8_t> out(count * outBytes, fill);
   EXPECT_TRUE(kernel(out.data(), source.data(), count));
   return out;
@@ -398,12 +456,15 @@ TEST_P(Y8Converters, GreyInEveryChannelAtEveryTeamSize) {
     const std::uint8_t grey[3] = {source[i], source[i], source[i]};
     ReferencePixel(Layout::kRgb, c.output, grey, want.data() + i * OutBytes(c.output));
   }
-  for (int threads : {1, 3, 7}) {
-    ScopedThreads team(threads);
-    GuardedBuffer out(count * OutBytes(c.output));
-    EXPECT_TRUE(c.kernel(out.data(), source.data(), count));
-    EXPECT_EQ(out.Contents(), want);
-    EXPECT_TRUE(out.GuardsIntact());
+  for (bool baseline : kBodyBuilds) {
+    ScopedBaselineBodies build(baseline);
+    for (int threads : {1, 3, 7}) {
+      ScopedThreads team(threads);
+      GuardedBuffer out(count * OutBytes(c.output));
+      EXPECT_TRUE(c.kernel(out.data(), source.data(), count));
+      EXPECT_EQ(out.Contents(), want) << threads << " threads, baseline " << baseline;
+      EXPECT_TRUE(out.GuardsIntact());
+    }
   }
 }
 
@@ -468,12 +529,15 @@ TEST_P(Y16LeConverters, HighByteAsGrey) {
     ReferencePixel(Layout::kRgb, c.output, grey, want.data() + i * OutBytes(c.output));
   }
   EXPECT_EQ(want[0], 0x12);
-  for (int threads : {1, 3}) {
-    ScopedThreads team(threads);
-    GuardedBuffer out(count * OutBytes(c.output));
-    c.kernel(out.data(), source.data(), count);
-    EXPECT_EQ(out.Contents(), want);
-    EXPECT_TRUE(out.GuardsIntact());
+  for (bool baseline : kBodyBuilds) {
+    ScopedBaselineBodies build(baseline);
+    for (int threads : {1, 3}) {
+      ScopedThreads team(threads);
+      GuardedBuffer out(count * OutBytes(c.output));
+      c.kernel(out.data(), source.data(), count);
+      EXPECT_EQ(out.Contents(), want) << threads << " threads, baseline " << baseline;
+      EXPECT_TRUE(out.GuardsIntact());
+    }
   }
 }
 
@@ -482,12 +546,13 @@ INSTANTIATE_TEST_SUITE_P(Converters, Y16LeConverters, ::testing::ValuesIn(kY16Le
 
 struct Y16DirectCase {
   std::uint32_t byteOrder, alignment, bits;
-  std::uint8_t b0, b1;          // sample bytes in memory order
-  std::uint8_t mono;            // ConvertY16ToMono8_Direct
-  std::uint8_t bgr[3];          // ConvertY16ToBgr24_Direct
+  std::uint8_t b0, b1;  // sample bytes in memory order
+  std::uint8_t mono;    // ConvertY16ToMono8_Direct
+  std::uint8_t bgr[3];  // ConvertY16ToBgr24_Direct
 };
 
 TEST(Y16Direct, ShiftAndRounding) {
+  ScopedThreads team(2);  // single pixels: keep the forks cheap
   const Y16DirectCase cases[] = {
       // Big-endian, MSB-aligned (s = 8): half bit 0x80 rounds R, quarter 0x40 B.
       {1, 0, 0, 0x12, 0x80, 0x13, {0x12, 0x12, 0x13}},
@@ -511,16 +576,19 @@ TEST(Y16Direct, ShiftAndRounding) {
       {1, 1, 17, 0x01, 0x00, 0x01, {0x00, 0x00, 0x01}},
       {1, 1, 0xFFFFFFFF, 0xFF, 0xFF, 0x00, {0x00, 0x00, 0x00}},
   };
-  for (const Y16DirectCase& c : cases) {
-    const std::uint8_t sample[2] = {c.b0, c.b1};
-    std::uint8_t mono = 0xA5;
-    std::uint8_t bgr[3] = {0xA5, 0xA5, 0xA5};
-    EXPECT_TRUE(ConvertY16ToMono8_Direct(&mono, sample, 1, c.byteOrder, c.alignment, c.bits));
-    EXPECT_TRUE(ConvertY16ToBgr24_Direct(bgr, sample, 1, c.byteOrder, c.alignment, c.bits));
-    SCOPED_TRACE(::testing::Message() << c.byteOrder << "/" << c.alignment << "/" << c.bits << " "
-                                      << int(c.b0) << "," << int(c.b1));
-    EXPECT_EQ(mono, c.mono);
-    EXPECT_EQ(Bytes(bgr, bgr + 3), Bytes(c.bgr, c.bgr + 3));
+  for (bool baseline : kBodyBuilds) {
+    ScopedBaselineBodies build(baseline);
+    for (const Y16DirectCase& c : cases) {
+      const std::uint8_t sample[2] = {c.b0, c.b1};
+      std::uint8_t mono = 0xA5;
+      std::uint8_t bgr[3] = {0xA5, 0xA5, 0xA5};
+      EXPECT_TRUE(ConvertY16ToMono8_Direct(&mono, sample, 1, c.byteOrder, c.alignment, c.bits));
+      EXPECT_TRUE(ConvertY16ToBgr24_Direct(bgr, sample, 1, c.byteOrder, c.alignment, c.bits));
+      SCOPED_TRACE(::testing::Message() << c.byteOrder << "/" << c.alignment << "/" << c.bits << " "
+                                        << int(c.b0) << "," << int(c.b1));
+      EXPECT_EQ(mono, c.mono);
+      EXPECT_EQ(Bytes(bgr, bgr + 3), Bytes(c.bgr, c.bgr + 3));
+    }
   }
 }
 
@@ -535,6 +603,32 @@ TEST(Y16Direct, TeamSizeNeverChangesBytes) {
     EXPECT_TRUE(out.GuardsIntact());
     if (first.empty()) first = out.Contents();
     EXPECT_EQ(out.Contents(), first);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The split of the frame: contiguous blocks in worker order that cover the
+// range once and differ by at most one element, also for counts past 2^31.
+TEST(PerPixelFrame, StaticBlocksCoverTheRangeOnce) {
+  using ostrel::convert::StaticBlock;
+  for (std::size_t count : {std::size_t{0}, std::size_t{5}, std::size_t{1001},
+                            (std::size_t{1} << 31) + 3, (std::size_t{1} << 33) + 1}) {
+    for (std::size_t workers : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}}) {
+      std::size_t next = 0, shortest = count, longest = 0;
+      for (std::size_t w = 0; w < workers; ++w) {
+        const auto block = StaticBlock(count, w, workers);
+        EXPECT_EQ(block.first, next);
+        EXPECT_LE(block.first, block.last);
+        shortest = std::min(shortest, block.last - block.first);
+        longest = std::max(longest, block.last - block.first);
+        next = block.last;
+      }
+      EXPECT_EQ(next, count);
+      EXPECT_LE(longest - shortest, 1u);
+    }
   }
 }
 

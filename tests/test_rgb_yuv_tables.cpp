@@ -13,9 +13,9 @@ namespace {
 using ostrel::convert::DecodeYuvBytes;
 using ostrel::convert::DecodeYuvPacked;
 using ostrel::convert::LookUpYuvChroma;
+using ostrel::convert::yuvByteTables;
 using ostrel::convert::YuvEntryGreenTerm;
 using ostrel::convert::YuvEntryOffset;
-using ostrel::convert::yuvByteTables;
 using ostrel::convert::yuvLookupTables;
 
 std::pair<int, int> UEntry(int u) {
@@ -68,13 +68,13 @@ TEST(YuvLookupTables, RangesAndTruncationTowardZero) {
 
 TEST(YuvByteTables, WorkedEntries) {
   const auto& t = yuvByteTables;
-  EXPECT_EQ(t.red[(200 << 8) | 0], 20);  // trunc(200 - 179.48)
+  EXPECT_EQ(t.red[(200 << 8) | 0], 20);              // trunc(200 - 179.48)
   EXPECT_EQ(t.greenChroma[(0 << 8) | 0], 127);       // 135.69 clamped
   EXPECT_EQ(t.greenChroma[(255 << 8) | 255], -128);  // clamped
   EXPECT_EQ(t.greenChroma[(0 << 8) | 255], -46);
   EXPECT_EQ(t.blue[(255 << 8) | 255], 255);
   EXPECT_EQ(t.blue[(0 << 8) | 0], 0);
-  EXPECT_EQ(t.addClamped[(10 << 8) | 0xF0], 0);    // 10 - 16 clamps to 0
+  EXPECT_EQ(t.addClamped[(10 << 8) | 0xF0], 0);     // 10 - 16 clamps to 0
   EXPECT_EQ(t.addClamped[(250 << 8) | 0x10], 255);  // 250 + 16 clamps to 255
   EXPECT_EQ(t.addClamped[(200 << 8) | 0x85], 77);   // 0x85 reads as -123
 }

@@ -106,18 +106,18 @@ struct Means32 {
   HalfSum(m.horizontal, w, e);
   HalfSum(m.vertical, n, s);
   QuarterSum(m.cross, m.horizontal, w ^ e, m.vertical, n ^ s);
-  Bytes32 top, bottom;
-  HalfSum(top, nw, ne);
-  HalfSum(bottom, sw, se);
-  QuarterSum(m.diagonal, top, nw ^ ne, bottom, sw ^ se);
+  // The diagonal pairs: the rising one (sw, ne) also feeds green at green,
   // floor((sw + 2c + ne) / 4) = floor((floor((sw + ne) / 2) + c) / 2).
-  Bytes32 rising;
+  Bytes32 rising, falling;
   HalfSum(rising, sw, ne);
+  HalfSum(falling, nw, se);
+  QuarterSum(m.diagonal, rising, sw ^ ne, falling, nw ^ se);
   HalfSum(m.green, rising, m.centre);
 }
 
 template <Site3x3 kSite>
-[[gnu::always_inline]] inline void Colours32(const Means32& m, Bytes32& r, Bytes32& g, Bytes32& b) noexcept {
+[[gnu::always_inline]] inline void Colours32(const Means32& m, Bytes32& r, Bytes32& g,
+                                             Bytes32& b) noexcept {
   if constexpr (kSite == Site3x3::kRed) {
     r = m.centre, g = m.cross, b = m.diagonal;
   } else if constexpr (kSite == Site3x3::kBlue) {
@@ -148,20 +148,24 @@ OSTREL_TARGET_SSSE3 inline void WritePlanes16(std::uint8_t* pixel, const std::ui
 //
 // The bulk runs in blocks of kBlock pixels: the means of 32 columns at a
 // time, both site types in every lane, the lane's own type kept (lanes
-// alternate, starting with kFirst), into three colour planes; then a loop
-// the compiler vectorises writes the planes out. The remaining pairs (fewer
-// than kBlock pixels) run one pair at a time. The row is compiled twice,
-// for AVX2 and for the baseline, and the loader picks one per machine; both
-// compute the same bytes.
+// alternate, starting with kFirst), into three colour planes. The planes
+// are then written out 16 pixels at a time by the output's vector writer
+// when kVectorWrite (the processor has SSSE3), else pixel by pixel. The
+// remaining pairs (fewer than kBlock pixels) run one pair at a time. The
+// row is compiled twice, for AVX2 and for the baseline, and the loader
+// picks one per machine; both compute the same bytes.
 template <class Output, Site3x3 kFirst, Site3x3 kSecond, bool kVectorWrite>
-__attribute__((target_clones("avx2", "default"))) void Demosaic3x3PairRow(std::uint8_t* outRow, const std::uint8_t* up, const std::uint8_t* mid,
-                               const std::uint8_t* down, std::size_t width) noexcept {
+__attribute__((target_clones("avx2", "default"))) void Demosaic3x3PairRow(
+    std::uint8_t* outRow, const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down,
+    std::size_t width) noexcept {
   using detail3x3::Bytes32;
   constexpr std::size_t kBpp = Output::kBytesPerPixel;
   constexpr unsigned kBlock = 64;  // a multiple of the lanes: every block starts at an odd x
   constexpr Output out{};
-  constexpr Bytes32 kFirstLanes = {0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0,
-                                   0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0};
+  // Lanes of even index hold odd columns, the kFirst sites.
+  constexpr Bytes32 kFirstLanes = {
+      0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0,
+      0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0};
   std::size_t x = 1;
   // The last window column read is x + kBlock, which must stay below width.
   for (; x + kBlock < width; x += kBlock) {

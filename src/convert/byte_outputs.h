@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
+#include "convert/byte_shuffle_avx2.h"
 #include "convert/per_pixel.h"
 
 namespace ostrel::convert {
@@ -38,20 +40,62 @@ struct ChannelOut : PixelByPixel<ChannelOut<kBytes, kR, kG, kB>> {
   static_assert(kBytes == 3 || kBytes == 4, "three or four channels");
   static constexpr std::size_t kBytesPerPixel = kBytes;
   static void Put(std::uint8_t* pixel, const ColorPixel& c) noexcept {
+    if constexpr (kBytes == 4 && kWholeWords) {
+      // One 32-bit word per pixel with byte 3 carried over from what the
+      // destination held: the same bytes as three byte stores, in a form the
+      // compiler vectorises.
+      std::uint32_t word;
+      std::memcpy(&word, pixel, 4);
+      word = (word & 0xFF000000u) | (static_cast<std::uint32_t>(c.r) << (8 * kR)) |
+             (static_cast<std::uint32_t>(c.g) << (8 * kG)) |
+             (static_cast<std::uint32_t>(c.b) << (8 * kB));
+      std::memcpy(pixel, &word, 4);
+    } else {
+      pixel[kR] = static_cast<std::uint8_t>(c.r);
+      pixel[kG] = static_cast<std::uint8_t>(c.g);
+      pixel[kB] = static_cast<std::uint8_t>(c.b);
+    }
+  }
+  static void Put(std::uint8_t* pixel, const ColorAlphaPixel& c) noexcept {
     pixel[kR] = static_cast<std::uint8_t>(c.r);
     pixel[kG] = static_cast<std::uint8_t>(c.g);
     pixel[kB] = static_cast<std::uint8_t>(c.b);
-  }
-  static void Put(std::uint8_t* pixel, const ColorAlphaPixel& c) noexcept {
-    Put(pixel, ColorPixel{c.r, c.g, c.b});
     if constexpr (kBytes == 4) pixel[3] = c.a;
   }
-  static void Put(std::uint8_t* pixel, const GreyPixel& grey) noexcept {
-    const auto value = static_cast<std::uint8_t>(grey.value);
-    pixel[0] = value;
-    pixel[1] = value;
-    pixel[2] = value;
+#if defined(__x86_64__) || defined(__i386__)
+  __attribute__((target("avx2"))) static std::size_t StorePlanarAvx2(std::uint8_t* out,
+                                                                     const std::uint8_t* r,
+                                                                     const std::uint8_t* g,
+                                                                     const std::uint8_t* b,
+                                                                     std::size_t pixels) noexcept {
+    if constexpr (kBytes == 3) {
+      return InterleaveThreePlanesAvx2<kR, kG, kB>(out, r, g, b, pixels);
+    } else {
+      return 0;
+    }
   }
+#endif
+
+  static void Put(std::uint8_t* pixel, const GreyPixel& grey) noexcept {
+    Put(pixel,
+        ColorPixel{static_cast<std::int32_t>(grey.value), static_cast<std::int32_t>(grey.value),
+                   static_cast<std::int32_t>(grey.value)});
+  }
+
+ private:
+  // Byte k of a word in memory is bits 8k..8k+7 on little-endian targets.
+  static constexpr bool kWholeWords = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+};
+
+// Where a three-byte output puts R, G, B (for byte-shuffle paths).
+template <class Output>
+struct ThreeByteLayout {
+  static constexpr bool kIs = false;
+};
+template <std::size_t kR, std::size_t kG, std::size_t kB>
+struct ThreeByteLayout<ChannelOut<3, kR, kG, kB>> {
+  static constexpr bool kIs = true;
+  static constexpr std::size_t kROffset = kR, kGOffset = kG, kBOffset = kB;
 };
 
 using Bgr24Out = ChannelOut<3, 2, 1, 0>;

@@ -5,10 +5,10 @@
 
 namespace ostrel::convert {
 
-#define OSTREL_DEFINE_Y16_LE(Name, Output)                                              \
-  void Name(std::uint8_t* destination, const std::uint8_t* source,                      \
-            std::size_t pixelCount) noexcept {                                          \
-    RunPerPixel<Y16LeHighByteSource, Output>(destination, source, pixelCount);          \
+#define OSTREL_DEFINE_Y16_LE(Name, Output)                                     \
+  void Name(std::uint8_t* destination, const std::uint8_t* source,             \
+            std::size_t pixelCount) noexcept {                                 \
+    RunPerPixel<Y16LeHighByteSource, Output>(destination, source, pixelCount); \
   }
 
 OSTREL_DEFINE_Y16_LE(ConvertY16ToMono8_Le, Mono8Out)
@@ -24,8 +24,8 @@ namespace {
 
 // Shift and masks are worked out once; the byte order picks the body.
 template <bool kSplitRounding, class Output>
-bool ConvertY16Rounded(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount,
-                       std::uint32_t byteOrder, std::uint32_t alignment,
+bool ConvertY16Rounded(std::uint8_t* destination, const std::uint8_t* source,
+                       std::size_t pixelCount, std::uint32_t byteOrder, std::uint32_t alignment,
                        std::uint32_t significantBits) noexcept {
   if (byteOrder == 1) {
     using Source = Y16RoundingSource<true, kSplitRounding>;
@@ -41,16 +41,16 @@ bool ConvertY16Rounded(std::uint8_t* destination, const std::uint8_t* source, st
 
 }  // namespace
 
-bool ConvertY16ToBgr24_Direct(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount,
-                              std::uint32_t byteOrder, std::uint32_t alignment,
-                              std::uint32_t significantBits) noexcept {
+bool ConvertY16ToBgr24_Direct(std::uint8_t* destination, const std::uint8_t* source,
+                              std::size_t pixelCount, std::uint32_t byteOrder,
+                              std::uint32_t alignment, std::uint32_t significantBits) noexcept {
   return ConvertY16Rounded<true, Bgr24Out>(destination, source, pixelCount, byteOrder, alignment,
                                            significantBits);
 }
 
-bool ConvertY16ToMono8_Direct(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount,
-                              std::uint32_t byteOrder, std::uint32_t alignment,
-                              std::uint32_t significantBits) noexcept {
+bool ConvertY16ToMono8_Direct(std::uint8_t* destination, const std::uint8_t* source,
+                              std::size_t pixelCount, std::uint32_t byteOrder,
+                              std::uint32_t alignment, std::uint32_t significantBits) noexcept {
   return ConvertY16Rounded<false, Mono8Out>(destination, source, pixelCount, byteOrder, alignment,
                                             significantBits);
 }

@@ -47,7 +47,8 @@ struct Y16RoundingSource {
   std::uint32_t halfMask = 0x80;
   std::uint32_t quarterMask = 0x40;
 
-  static Y16RoundingSource ForLayout(std::uint32_t alignment, std::uint32_t significantBits) noexcept {
+  static Y16RoundingSource ForLayout(std::uint32_t alignment,
+                                     std::uint32_t significantBits) noexcept {
     const std::int64_t s = alignment == 1 ? static_cast<std::int64_t>(significantBits) - 8 : 8;
     Y16RoundingSource source;
     source.shift = s < 0 ? 0u : static_cast<std::uint32_t>(std::min<std::int64_t>(s, 16));
@@ -58,50 +59,65 @@ struct Y16RoundingSource {
   }
 
   auto Decode(const std::uint8_t* e) const noexcept {
-    const std::uint32_t v = kBigEndian ? (std::uint32_t{e[0]} << 8) | e[1]
-                                       : (std::uint32_t{e[1]} << 8) | e[0];
+    const std::uint32_t v =
+        kBigEndian ? (std::uint32_t{e[0]} << 8) | e[1] : (std::uint32_t{e[1]} << 8) | e[0];
     const std::uint32_t g = (v >> shift) & keep;
     const std::uint32_t roomToRaise = g != 255 ? 1u : 0u;
     const std::uint32_t half = (v & halfMask) != 0 ? roomToRaise : 0u;
     if constexpr (kSplitRounding) {
       const std::uint32_t quarter = (v & quarterMask) != 0 ? roomToRaise : 0u;
-      return PixelGroup<ColorPixel, 1>{{{static_cast<std::int32_t>(g + half), static_cast<std::int32_t>(g),
-                                         static_cast<std::int32_t>(g + quarter)}}};
+      return PixelGroup<ColorPixel, 1>{
+          {{static_cast<std::int32_t>(g + half), static_cast<std::int32_t>(g),
+            static_cast<std::int32_t>(g + quarter)}}};
     } else {
       return PixelGroup<GreyPixel, 1>{{{g + half}}};
     }
   }
 };
 
-bool ConvertY8ToMono8(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertY8ToMono8Rec709(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertY8ToBgr24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertY8ToRgb24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertY8ToBgra32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertY8ToRgba32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertY8ToMono8(std::uint8_t* destination, const std::uint8_t* source,
+                      std::size_t pixelCount) noexcept;
+bool ConvertY8ToMono8Rec709(std::uint8_t* destination, const std::uint8_t* source,
+                            std::size_t pixelCount) noexcept;
+bool ConvertY8ToBgr24(std::uint8_t* destination, const std::uint8_t* source,
+                      std::size_t pixelCount) noexcept;
+bool ConvertY8ToRgb24(std::uint8_t* destination, const std::uint8_t* source,
+                      std::size_t pixelCount) noexcept;
+bool ConvertY8ToBgra32(std::uint8_t* destination, const std::uint8_t* source,
+                       std::size_t pixelCount) noexcept;
+bool ConvertY8ToRgba32(std::uint8_t* destination, const std::uint8_t* source,
+                       std::size_t pixelCount) noexcept;
 // U, Y0, V, Y1 groups with neutral chroma 128. The work is split over pixel
 // pairs; with an odd count the last pixel is not written, so nothing lands at
 // or past byte 2 x (count rounded down to even).
-bool ConvertY8ToYuv422(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertY8ToYuv422(std::uint8_t* destination, const std::uint8_t* source,
+                       std::size_t pixelCount) noexcept;
 // Bare-buffer kernel: the bytes of ConvertY8ToBgr24.
-bool ConvertY8ToBgr24_Direct(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertY8ToBgr24_Direct(std::uint8_t* destination, const std::uint8_t* source,
+                             std::size_t pixelCount) noexcept;
 
 // Little-endian Y16: the bytes of the Y8 converter of the same output with
 // y = the high byte (byte 1) of each sample.
-void ConvertY16ToMono8_Le(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY16ToMono8Rec709_Le(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY16ToBgr24_Le(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY16ToRgb24_Le(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY16ToBgra32_Le(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY16ToRgba32_Le(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+void ConvertY16ToMono8_Le(std::uint8_t* destination, const std::uint8_t* source,
+                          std::size_t pixelCount) noexcept;
+void ConvertY16ToMono8Rec709_Le(std::uint8_t* destination, const std::uint8_t* source,
+                                std::size_t pixelCount) noexcept;
+void ConvertY16ToBgr24_Le(std::uint8_t* destination, const std::uint8_t* source,
+                          std::size_t pixelCount) noexcept;
+void ConvertY16ToRgb24_Le(std::uint8_t* destination, const std::uint8_t* source,
+                          std::size_t pixelCount) noexcept;
+void ConvertY16ToBgra32_Le(std::uint8_t* destination, const std::uint8_t* source,
+                           std::size_t pixelCount) noexcept;
+void ConvertY16ToRgba32_Le(std::uint8_t* destination, const std::uint8_t* source,
+                           std::size_t pixelCount) noexcept;
 
 // Bare-buffer Y16 kernels with byte order (1 big-endian, else little-endian),
 // alignment (1 LSB-aligned) and significant bits; see Y16RoundingSource.
-bool ConvertY16ToBgr24_Direct(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount,
-                              std::uint32_t byteOrder, std::uint32_t alignment,
-                              std::uint32_t significantBits) noexcept;
-bool ConvertY16ToMono8_Direct(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount,
-                              std::uint32_t byteOrder, std::uint32_t alignment,
-                              std::uint32_t significantBits) noexcept;
+bool ConvertY16ToBgr24_Direct(std::uint8_t* destination, const std::uint8_t* source,
+                              std::size_t pixelCount, std::uint32_t byteOrder,
+                              std::uint32_t alignment, std::uint32_t significantBits) noexcept;
+bool ConvertY16ToMono8_Direct(std::uint8_t* destination, const std::uint8_t* source,
+                              std::size_t pixelCount, std::uint32_t byteOrder,
+                              std::uint32_t alignment, std::uint32_t significantBits) noexcept;
 
 }  // namespace ostrel::convert

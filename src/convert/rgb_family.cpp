@@ -42,6 +42,7 @@ OSTREL_DEFINE_PER_PIXEL_CONVERTER(ConvertBgra8ToRgb24, Bgra8Source, Rgb24Out)
 OSTREL_DEFINE_PER_PIXEL_CONVERTER(ConvertBgra8ToRgba32, Bgra8Source, Rgba32Out)
 
 OSTREL_DEFINE_PER_PIXEL_CONVERTER(ConvertRgb8ToBgr24_Direct, Rgb8Source, Bgr24Out)
-OSTREL_DEFINE_PER_PIXEL_CONVERTER(ConvertRgb8ToMono8Rec709_Direct, Rgb8Source, Mono8DoubleWeightsOut)
+OSTREL_DEFINE_PER_PIXEL_CONVERTER(ConvertRgb8ToMono8Rec709_Direct, Rgb8Source,
+                                  Mono8DoubleWeightsOut)
 
 }  // namespace ostrel::convert

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "convert/per_pixel.h"
+#include "convert/yuv_decode_avx2.h"
 #include "convert/yuv_tables.h"
 
 namespace ostrel::convert {
@@ -21,6 +22,22 @@ struct PackedYuvSource {
   static constexpr std::size_t kElementBytes = kBytes;
   static constexpr std::size_t kPixelsPerElement = sizeof...(kY);
   const YuvLookupTables* tables = &yuvLookupTables;
+
+#if defined(__x86_64__) || defined(__i386__)
+  // The AVX2 body decodes runs of elements in vectors, gathering the chroma
+  // entries from the tables.
+  static constexpr bool kPlanarAvx2 = true;
+  __attribute__((target("avx2"))) std::size_t DecodePlanarAvx2(const std::uint8_t* in,
+                                                               std::size_t elements,
+                                                               std::uint8_t* r, std::uint8_t* g,
+                                                               std::uint8_t* b) const noexcept {
+    if constexpr (kBytes == 4 && kU == 0 && kV == 2 && sizeof...(kY) == 2) {
+      return DecodeYuv422PlanarAvx2(*tables, in, elements, r, g, b);
+    } else {
+      return DecodeYuvElementsPlanarAvx2<kBytes, kU, kV, kY...>(*tables, in, elements, r, g, b);
+    }
+  }
+#endif
 
   PixelGroup<ColorPixel, sizeof...(kY)> Decode(const std::uint8_t* e) const noexcept {
     const YuvChromaOffsets chroma = LookUpYuvChroma(*tables, e[kU], e[kV]);
@@ -38,30 +55,50 @@ using Yuv444Source = PackedYuvSource<3, 0, 2, 1>;
 using Yuv422Source = PackedYuvSource<4, 0, 2, 1, 3>;
 using Yuv411Source = PackedYuvSource<6, 0, 3, 1, 2, 4, 5>;
 
-bool ConvertYuv444ToMono8(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertYuv444ToMono8Rec709(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertYuv444ToBgr24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertYuv444ToRgb24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertYuv444ToBgra32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertYuv444ToRgba32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertYuv444ToMono8(std::uint8_t* destination, const std::uint8_t* source,
+                          std::size_t pixelCount) noexcept;
+bool ConvertYuv444ToMono8Rec709(std::uint8_t* destination, const std::uint8_t* source,
+                                std::size_t pixelCount) noexcept;
+bool ConvertYuv444ToBgr24(std::uint8_t* destination, const std::uint8_t* source,
+                          std::size_t pixelCount) noexcept;
+bool ConvertYuv444ToRgb24(std::uint8_t* destination, const std::uint8_t* source,
+                          std::size_t pixelCount) noexcept;
+bool ConvertYuv444ToBgra32(std::uint8_t* destination, const std::uint8_t* source,
+                           std::size_t pixelCount) noexcept;
+bool ConvertYuv444ToRgba32(std::uint8_t* destination, const std::uint8_t* source,
+                           std::size_t pixelCount) noexcept;
 
 // Also the output stage of the chroma-filtered demosaic drivers.
-bool ConvertYuv422ToMono8(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertYuv422ToMono8Rec709(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertYuv422ToBgr24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertYuv422ToRgb24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertYuv422ToBgra32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertYuv422ToRgba32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertYuv422ToMono8(std::uint8_t* destination, const std::uint8_t* source,
+                          std::size_t pixelCount) noexcept;
+bool ConvertYuv422ToMono8Rec709(std::uint8_t* destination, const std::uint8_t* source,
+                                std::size_t pixelCount) noexcept;
+bool ConvertYuv422ToBgr24(std::uint8_t* destination, const std::uint8_t* source,
+                          std::size_t pixelCount) noexcept;
+bool ConvertYuv422ToRgb24(std::uint8_t* destination, const std::uint8_t* source,
+                          std::size_t pixelCount) noexcept;
+bool ConvertYuv422ToBgra32(std::uint8_t* destination, const std::uint8_t* source,
+                           std::size_t pixelCount) noexcept;
+bool ConvertYuv422ToRgba32(std::uint8_t* destination, const std::uint8_t* source,
+                           std::size_t pixelCount) noexcept;
 
-bool ConvertYuv411ToMono8(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertYuv411ToMono8Rec709(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertYuv411ToBgr24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertYuv411ToRgb24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertYuv411ToBgra32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertYuv411ToRgba32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertYuv411ToMono8(std::uint8_t* destination, const std::uint8_t* source,
+                          std::size_t pixelCount) noexcept;
+bool ConvertYuv411ToMono8Rec709(std::uint8_t* destination, const std::uint8_t* source,
+                                std::size_t pixelCount) noexcept;
+bool ConvertYuv411ToBgr24(std::uint8_t* destination, const std::uint8_t* source,
+                          std::size_t pixelCount) noexcept;
+bool ConvertYuv411ToRgb24(std::uint8_t* destination, const std::uint8_t* source,
+                          std::size_t pixelCount) noexcept;
+bool ConvertYuv411ToBgra32(std::uint8_t* destination, const std::uint8_t* source,
+                           std::size_t pixelCount) noexcept;
+bool ConvertYuv411ToRgba32(std::uint8_t* destination, const std::uint8_t* source,
+                           std::size_t pixelCount) noexcept;
 
 // Bare-buffer kernels: the bytes of ConvertYuv422ToBgr24 / ConvertYuv411ToBgr24.
-bool ConvertYuv422ToBgr24_Direct(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertYuv411ToBgr24_Direct(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+bool ConvertYuv422ToBgr24_Direct(std::uint8_t* destination, const std::uint8_t* source,
+                                 std::size_t pixelCount) noexcept;
+bool ConvertYuv411ToBgr24_Direct(std::uint8_t* destination, const std::uint8_t* source,
+                                 std::size_t pixelCount) noexcept;
 
 }  // namespace ostrel::convert

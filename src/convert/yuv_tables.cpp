@@ -38,7 +38,9 @@ void Build() noexcept {
           static_cast<std::int8_t>(Trunc(Clamp(uProduct - vProduct, -128.0, 127.0)));
       const int signedB = b < 128 ? b : b - 256;
       const int sum = a + signedB;
-      byteStorage.addClamped[index] = static_cast<std::uint8_t>(sum < 0 ? 0 : sum > 255 ? 255 : sum);
+      byteStorage.addClamped[index] = static_cast<std::uint8_t>(sum < 0     ? 0
+                                                                : sum > 255 ? 255
+                                                                            : sum);
     }
   }
 }

@@ -38,9 +38,10 @@ constexpr std::uint32_t PackYuvEntry(std::int32_t offset, std::int32_t greenTerm
 
 // Four byte tables indexed by (a << 8) | b.
 struct YuvByteTables {
-  std::uint8_t red[65536];         // (Y, V): trunc(clamp(Y + (V - 128) x 1.4022, 0, 255))
-  std::uint8_t blue[65536];        // (Y, U): trunc(clamp(Y + (U - 128) x 1.771, 0, 255))
-  std::int8_t greenChroma[65536];  // (U, V): trunc(clamp(-0.3457 (U-128) - 0.7144 (V-128), -128, 127))
+  std::uint8_t red[65536];   // (Y, V): trunc(clamp(Y + (V - 128) x 1.4022, 0, 255))
+  std::uint8_t blue[65536];  // (Y, U): trunc(clamp(Y + (U - 128) x 1.771, 0, 255))
+  std::int8_t
+      greenChroma[65536];  // (U, V): trunc(clamp(-0.3457 (U-128) - 0.7144 (V-128), -128, 127))
   std::uint8_t addClamped[65536];  // (Y, c): clamp(Y + (c as a signed byte), 0, 255)
 };
 
@@ -64,7 +65,8 @@ inline YuvChromaOffsets LookUpYuvChroma(const YuvLookupTables& tables, std::uint
                                         std::uint8_t v) noexcept {
   const std::uint32_t uEntry = tables.uTerms[u];
   const std::uint32_t vEntry = tables.vTerms[v];
-  return YuvChromaOffsets{YuvEntryOffset(vEntry), YuvEntryGreenTerm(uEntry) + YuvEntryGreenTerm(vEntry),
+  return YuvChromaOffsets{YuvEntryOffset(vEntry),
+                          YuvEntryGreenTerm(uEntry) + YuvEntryGreenTerm(vEntry),
                           YuvEntryOffset(uEntry)};
 }
 

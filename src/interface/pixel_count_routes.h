@@ -14,8 +14,8 @@ namespace ostrel::interface {
 enum class PixelCountSource { kRgb8, kBgr8, kRgba8, kBgra8, kYuv444, kYuv422, kYuv411, kY8 };
 
 struct PixelCountRoute {
-  convert::PixelConverter kernel;   // null for a same-format copy
-  std::size_t copyBytesPerPixel;    // bytes per pixel of the copy row, else 0
+  convert::PixelConverter kernel;  // null for a same-format copy
+  std::size_t copyBytesPerPixel;   // bytes per pixel of the copy row, else 0
 };
 
 // The row serving `outputFormat`, or null when the source has none (-17).

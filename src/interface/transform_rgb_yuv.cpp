@@ -13,10 +13,14 @@ namespace {
 
 bool CountAccepted(PixelCountSource source, std::uint32_t n) noexcept {
   switch (source) {
-    case PixelCountSource::kYuv422: return n >= 2 && n % 2 == 0;
-    case PixelCountSource::kYuv411: return n >= 2 && n % 4 == 0;
-    case PixelCountSource::kY8: return n != 0;
-    default: return true;  // RGB family, YUV 4:4:4: a count of 0 is accepted
+    case PixelCountSource::kYuv422:
+      return n >= 2 && n % 2 == 0;
+    case PixelCountSource::kYuv411:
+      return n >= 2 && n % 4 == 0;
+    case PixelCountSource::kY8:
+      return n != 0;
+    default:
+      return true;  // RGB family, YUV 4:4:4: a count of 0 is accepted
   }
 }
 
@@ -47,42 +51,50 @@ extern "C" {
 
 OSL_API OslErrorCode OslRGB8ImageTransform(void* destination, const void* source,
                                            uint32_t pixelCount, uint32_t outputFormat) {
-  return RunPixelCountTransform(PixelCountSource::kRgb8, destination, source, pixelCount, outputFormat);
+  return RunPixelCountTransform(PixelCountSource::kRgb8, destination, source, pixelCount,
+                                outputFormat);
 }
 
 OSL_API OslErrorCode OslBGR8ImageTransform(void* destination, const void* source,
                                            uint32_t pixelCount, uint32_t outputFormat) {
-  return RunPixelCountTransform(PixelCountSource::kBgr8, destination, source, pixelCount, outputFormat);
+  return RunPixelCountTransform(PixelCountSource::kBgr8, destination, source, pixelCount,
+                                outputFormat);
 }
 
 OSL_API OslErrorCode OslRGBA8ImageTransform(void* destination, const void* source,
                                             uint32_t pixelCount, uint32_t outputFormat) {
-  return RunPixelCountTransform(PixelCountSource::kRgba8, destination, source, pixelCount, outputFormat);
+  return RunPixelCountTransform(PixelCountSource::kRgba8, destination, source, pixelCount,
+                                outputFormat);
 }
 
 OSL_API OslErrorCode OslBGRA8ImageTransform(void* destination, const void* source,
                                             uint32_t pixelCount, uint32_t outputFormat) {
-  return RunPixelCountTransform(PixelCountSource::kBgra8, destination, source, pixelCount, outputFormat);
+  return RunPixelCountTransform(PixelCountSource::kBgra8, destination, source, pixelCount,
+                                outputFormat);
 }
 
 OSL_API OslErrorCode OslYUV444ImageTransform(void* destination, const void* source,
                                              uint32_t pixelCount, uint32_t outputFormat) {
-  return RunPixelCountTransform(PixelCountSource::kYuv444, destination, source, pixelCount, outputFormat);
+  return RunPixelCountTransform(PixelCountSource::kYuv444, destination, source, pixelCount,
+                                outputFormat);
 }
 
 OSL_API OslErrorCode OslYUV422ImageTransform(void* destination, const void* source,
                                              uint32_t pixelCount, uint32_t outputFormat) {
-  return RunPixelCountTransform(PixelCountSource::kYuv422, destination, source, pixelCount, outputFormat);
+  return RunPixelCountTransform(PixelCountSource::kYuv422, destination, source, pixelCount,
+                                outputFormat);
 }
 
 OSL_API OslErrorCode OslYUV411ImageTransform(void* destination, const void* source,
                                              uint32_t pixelCount, uint32_t outputFormat) {
-  return RunPixelCountTransform(PixelCountSource::kYuv411, destination, source, pixelCount, outputFormat);
+  return RunPixelCountTransform(PixelCountSource::kYuv411, destination, source, pixelCount,
+                                outputFormat);
 }
 
-OSL_API OslErrorCode OslY8ImageTransform(void* destination, const void* source,
-                                         uint32_t pixelCount, uint32_t outputFormat) {
-  return RunPixelCountTransform(PixelCountSource::kY8, destination, source, pixelCount, outputFormat);
+OSL_API OslErrorCode OslY8ImageTransform(void* destination, const void* source, uint32_t pixelCount,
+                                         uint32_t outputFormat) {
+  return RunPixelCountTransform(PixelCountSource::kY8, destination, source, pixelCount,
+                                outputFormat);
 }
 
 }  // extern "C"

@@ -11,4 +11,13 @@ bool CpuHasSsse3() noexcept {
 #endif
 }
 
+bool CpuHasAvx2() noexcept {
+#if OSTREL_HAVE_X86_SIMD
+  static const bool has = __builtin_cpu_supports("avx2") != 0;
+  return has;
+#else
+  return false;
+#endif
+}
+
 }  // namespace ostrel::platform

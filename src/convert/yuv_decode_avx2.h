@@ -1,0 +1,174 @@
+// AVX2 decodes of packed YUV elements into planar R, G, B bytes, with the
+// packed-table decode: the chroma entries are gathered from YuvLookupTables,
+// added to each luma byte and clamped to 0..255, exactly as the scalar decode
+// does. YUV 4:2:2 pairs have a dedicated decode; any other layout uses the
+// gathering one.
+#pragma once
+
+#if defined(__x86_64__) || defined(__i386__)
+
+#include <immintrin.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "convert/yuv_tables.h"
+
+namespace ostrel::convert {
+
+// Decodes the first (pairs rounded down to 16) pairs at `in` into pixels
+// 0 .. 2 x that of r, g, b; returns how many pairs it decoded.
+__attribute__((target("avx2"))) inline std::size_t DecodeYuv422PlanarAvx2(
+    const YuvLookupTables& tables, const std::uint8_t* in, std::size_t pairs, std::uint8_t* r,
+    std::uint8_t* g, std::uint8_t* b) noexcept {
+  const __m256i lowByte = _mm256_set1_epi32(0xFF);
+  // Each 32-bit entry's high half (the offset) or low half (the green term)
+  // into both 16-bit lanes of its pair.
+  const __m256i highHalves =
+      _mm256_setr_epi8(2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15, 2, 3, 2, 3, 6, 7, 6,
+                       7, 10, 11, 10, 11, 14, 15, 14, 15);
+  const __m256i lowHalves = _mm256_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13, 0,
+                                             1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13);
+  const int* uTerms = reinterpret_cast<const int*>(tables.uTerms);
+  const int* vTerms = reinterpret_cast<const int*>(tables.vTerms);
+  std::size_t p = 0;
+  for (; p + 16 <= pairs; p += 16) {
+    __m256i channel[3][2];  // R, G, B of pairs p .. p+7 and p+8 .. p+15, 16-bit lanes
+    for (int half = 0; half < 2; ++half) {
+      const __m256i pairBytes =
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * (p + 8 * half)));
+      const __m256i uEntry =
+          _mm256_i32gather_epi32(uTerms, _mm256_and_si256(pairBytes, lowByte), 4);
+      const __m256i vEntry = _mm256_i32gather_epi32(
+          vTerms, _mm256_and_si256(_mm256_srli_epi32(pairBytes, 16), lowByte), 4);
+      const __m256i luma = _mm256_srli_epi16(pairBytes, 8);  // Y0, Y1 of each pair, in pixel order
+      const __m256i red = _mm256_shuffle_epi8(vEntry, highHalves);
+      const __m256i blue = _mm256_shuffle_epi8(uEntry, highHalves);
+      const __m256i green = _mm256_add_epi16(_mm256_shuffle_epi8(uEntry, lowHalves),
+                                             _mm256_shuffle_epi8(vEntry, lowHalves));
+      channel[0][half] = _mm256_add_epi16(luma, red);
+      channel[1][half] = _mm256_add_epi16(luma, green);
+      channel[2][half] = _mm256_add_epi16(luma, blue);
+    }
+    std::uint8_t* planes[3] = {r, g, b};
+    for (int c = 0; c < 3; ++c) {
+      // packus works per 128-bit lane; the permute restores pixel order.
+      const __m256i bytes = _mm256_permute4x64_epi64(
+          _mm256_packus_epi16(channel[c][0], channel[c][1]), _MM_SHUFFLE(3, 1, 2, 0));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(planes[c] + 2 * p), bytes);
+    }
+  }
+  return p;
+}
+
+// Eight elements of kBytes bytes (16 <= 8 x kBytes <= 64) are read as 16-byte
+// chunks; the last chunk ends exactly at the eighth element, so nothing past
+// the elements is read.
+template <std::size_t kBytes>
+struct EightElements {
+  static constexpr std::size_t kSpan = 8 * kBytes;
+  static constexpr std::size_t kChunks = (kSpan + 15) / 16;
+  static constexpr std::size_t ChunkStart(std::size_t c) {
+    return 16 * c + 16 <= kSpan ? 16 * c : kSpan - 16;
+  }
+  // masks[c]: byte kOffset of element l (l = 0..7) to byte l, from chunk c.
+  template <std::size_t kOffset>
+  static constexpr std::array<std::array<std::uint8_t, 16>, kChunks> Masks() {
+    std::array<std::array<std::uint8_t, 16>, kChunks> masks{};
+    for (auto& mask : masks) {
+      for (auto& byte : mask) byte = 0x80;
+    }
+    for (std::size_t l = 0; l < 8; ++l) {
+      const std::size_t at = l * kBytes + kOffset;
+      for (std::size_t c = 0; c < kChunks; ++c) {
+        if (ChunkStart(c) <= at && at < ChunkStart(c) + 16) {
+          masks[c][l] = static_cast<std::uint8_t>(at - ChunkStart(c));
+          break;
+        }
+      }
+    }
+    return masks;
+  }
+};
+
+// Byte kOffset of each of the eight elements, zero-extended into 32-bit lanes.
+template <std::size_t kBytes, std::size_t kOffset>
+__attribute__((target("avx2"))) inline __m256i ElementBytes(
+    const __m128i (&chunks)[EightElements<kBytes>::kChunks]) noexcept {
+  static constexpr auto kMasks = EightElements<kBytes>::template Masks<kOffset>();
+  __m128i bytes = _mm_setzero_si128();
+  for (std::size_t c = 0; c < EightElements<kBytes>::kChunks; ++c) {
+    const __m128i mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMasks[c].data()));
+    bytes = _mm_or_si128(bytes, _mm_shuffle_epi8(chunks[c], mask));
+  }
+  return _mm256_cvtepu8_epi32(bytes);
+}
+
+// Any layout of kBytes-byte elements (2 to 8 bytes) with U at kU, V at kV
+// and luma at kY... (1, 2 or 4 pixels per element): eight elements per step.
+// Decodes the leading multiple of eight of the `elements` elements at `in`;
+// returns how many.
+template <std::size_t kBytes, std::size_t kU, std::size_t kV, std::size_t... kY>
+__attribute__((target("avx2"))) inline std::size_t DecodeYuvElementsPlanarAvx2(
+    const YuvLookupTables& tables, const std::uint8_t* in, std::size_t elements, std::uint8_t* r,
+    std::uint8_t* g, std::uint8_t* b) noexcept {
+  using Eight = EightElements<kBytes>;
+  constexpr std::size_t kPixels = sizeof...(kY);
+  static_assert(kPixels == 1 || kPixels == 2 || kPixels == 4, "one, two or four pixels");
+  static_assert(kBytes >= 2 && kBytes <= 8, "16 to 64 bytes per eight elements");
+  const int* uTerms = reinterpret_cast<const int*>(tables.uTerms);
+  const int* vTerms = reinterpret_cast<const int*>(tables.vTerms);
+  const __m256i lowByte = _mm256_set1_epi32(0xFF);
+  const __m256i zero = _mm256_setzero_si256();
+  // The low kPixels bytes of each 32-bit lane, packed in lane order.
+  const __m128i keepLow =
+      kPixels == 1 ? _mm_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1)
+                   : _mm_setr_epi8(0, 1, 4, 5, 8, 9, 12, 13, -1, -1, -1, -1, -1, -1, -1, -1);
+  std::uint8_t* planes[3] = {r, g, b};
+  std::size_t e = 0;
+  for (; e + 8 <= elements; e += 8) {
+    __m128i chunks[Eight::kChunks];
+    for (std::size_t c = 0; c < Eight::kChunks; ++c) {
+      chunks[c] =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + e * kBytes + Eight::ChunkStart(c)));
+    }
+    const __m256i uEntry = _mm256_i32gather_epi32(uTerms, (ElementBytes<kBytes, kU>(chunks)), 4);
+    const __m256i vEntry = _mm256_i32gather_epi32(vTerms, (ElementBytes<kBytes, kV>(chunks)), 4);
+    const __m256i offset[3] = {
+        _mm256_srai_epi32(vEntry, 16),
+        _mm256_add_epi32(_mm256_srai_epi32(_mm256_slli_epi32(uEntry, 16), 16),
+                         _mm256_srai_epi32(_mm256_slli_epi32(vEntry, 16), 16)),
+        _mm256_srai_epi32(uEntry, 16)};
+    const __m256i luma[kPixels] = {ElementBytes<kBytes, kY>(chunks)...};
+    for (int c = 0; c < 3; ++c) {
+      // Pixel k of each element into byte k of its lane.
+      __m256i packed = zero;
+      for (std::size_t k = 0; k < kPixels; ++k) {
+        const __m256i value =
+            _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(luma[k], offset[c]), zero), lowByte);
+        packed = _mm256_or_si256(packed, _mm256_sll_epi32(value, _mm_cvtsi32_si128(8 * k)));
+      }
+      std::uint8_t* plane = planes[c] + e * kPixels;
+      if constexpr (kPixels == 4) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(plane), packed);
+      } else {
+        const __m128i lo = _mm_shuffle_epi8(_mm256_castsi256_si128(packed), keepLow);
+        const __m128i hi = _mm_shuffle_epi8(_mm256_extracti128_si256(packed, 1), keepLow);
+        if constexpr (kPixels == 1) {
+          const std::uint32_t both[2] = {static_cast<std::uint32_t>(_mm_cvtsi128_si32(lo)),
+                                         static_cast<std::uint32_t>(_mm_cvtsi128_si32(hi))};
+          std::memcpy(plane, both, 8);
+        } else {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(plane), _mm_unpacklo_epi64(lo, hi));
+        }
+      }
+    }
+  }
+  return e;
+}
+
+}  // namespace ostrel::convert
+
+#endif
