@@ -9,6 +9,8 @@
 
 #include "ostrel/legacy_transform.h"
 #include "ostrel/transform_bayer.h"
+#include "ostrel/transform_chroma.h"
+#include "ostrel/transform_cygm.h"
 #include "ostrel/transform_ex.h"
 #include "ostrel/transform_raw8.h"
 #include "ostrel/transform_rgb_yuv.h"
@@ -77,6 +79,15 @@ TEST_F(LegacyTransformTest, Statuses) {
       {"raw10p code 7", [&] { return HTX_Raw10pImageTransform(d, s, 4, 2, MONO16, 0); }, 0u},
       {"raw12p code 8", [&] { return HTX_Raw12pImageTransform(d, s, 4, 2, MONO16_REC709, 0); }, 0u},
       {"raw12p code 9", [&] { return HTX_Raw12pImageTransform(d, s, 4, 2, BGR48, 0); }, 0x88000012u},
+      {"int yuv422 pattern 4", [&] { return HTX_Raw8ImageTransform_IntYUV422(d, s, 4, 4, BGR24, 4); }, 0x88000006u},
+      {"int lcaa code 6", [&] { return HTX_Raw8ImageTransform_IntLCAA(d, s, 4, 4, YUV422, 0); }, 0x88000012u},
+      {"int lcaav mono16", [&] { return HTX_Raw8ImageTransform_IntLCAAV(d, s, 4, 4, MONO16, 0); }, 0u},
+      {"cygm bin code 6", [&] { return HTX_IRaw8CYGMImageTransform_Bin(d, s, 8, 8, YUV422); }, 0u},
+      {"cygm bin code 7", [&] { return HTX_IRaw8CYGMImageTransform_Bin(d, s, 8, 8, MONO16); }, 0x88000012u},
+      {"cygm bin width 2", [&] { return HTX_IRaw8CYGMImageTransform_Bin(d, s, 2, 8, MONO8); }, 0x88000004u},
+      {"cygm height 6", [&] { return HTX_IRaw8CYGMImageTransform(d, s, 8, 6, MONO8); }, 0x88000005u},
+      {"cygm 3x3 code 6", [&] { return HTX_IRaw8CYGMImageTransform_3x3(d, s, 8, 8, YUV422); }, 0x88000012u},
+      {"cygm 3x3 null src", [&] { return HTX_IRaw8CYGMImageTransform_3x3(d, nullptr, 8, 8, MONO8); }, 0x88000003u},
       {"raw16ex null info", [&] { return HTX_Raw16ImageTransformEx(d, s, 4, 2, MONO8, nullptr); }, 0x88000007u},
       {"raw16ex mono16 at 12 bits", [&] { return HTX_Raw16ImageTransformEx(d, s, 4, 2, MONO16, &info12); }, 0u},
       {"raw16ex byte order 2", [&] { return HTX_Raw16ImageTransformEx(d, s, 4, 2, MONO8, &badOrder); }, 0x88000012u},
@@ -115,6 +126,16 @@ TEST_F(LegacyTransformTest, BytesEqualTheMainFamilyTwins) {
     EXPECT_EQ(legacy, twin) << code;
     ASSERT_EQ(OslYUV422ImageTransform(twin.data(), raw8.data(), w * h / 2, code), 0) << code;
     ASSERT_EQ(HTX_YUV422ImageTransform(legacy.data(), raw8.data(), w * h / 2, code), 0u) << code;
+    EXPECT_EQ(legacy, twin) << code;
+  }
+  for (std::uint32_t code = 0; code <= YUV422; ++code) {
+    std::vector<std::uint8_t> twin(w * h * 4, 0x22), legacy(w * h * 4, 0x22);
+    ASSERT_EQ(OslIRaw8CYGMImageTransform(twin.data(), raw8.data(), w, 4, code), 0) << code;
+    ASSERT_EQ(HTX_IRaw8CYGMImageTransform(legacy.data(), raw8.data(), w, 4, code), 0u) << code;
+    EXPECT_EQ(legacy, twin) << code;
+    if (code == YUV422) continue;
+    ASSERT_EQ(OslRaw8ImageTransform_IntLCAA(twin.data(), raw8.data(), w, h, code, 1), 0) << code;
+    ASSERT_EQ(HTX_Raw8ImageTransform_IntLCAA(legacy.data(), raw8.data(), w, h, code, 1), 0u) << code;
     EXPECT_EQ(legacy, twin) << code;
   }
   SampleInfo16 info{0, 1, 12, 1, 1};

@@ -74,6 +74,33 @@ OSL_API LegacyStatus HTX_Raw10pImageTransform(void* destination, const void* sou
 OSL_API LegacyStatus HTX_Raw12pImageTransform(void* destination, const void* source, uint32_t width,
                                   uint32_t height, uint32_t outputFormat, uint32_t bayerPattern);
 
+/* 8-bit Bayer, chroma-filtered interpolation, codes 0-5, 7, 8. A driver
+ * that cannot get its scratch memory writes nothing: 0x8800001A. */
+OSL_API LegacyStatus HTX_Raw8ImageTransform_IntYUV422(void* destination, const void* source,
+                                                      uint32_t width, uint32_t height,
+                                                      uint32_t outputFormat, uint32_t bayerPattern);
+OSL_API LegacyStatus HTX_Raw8ImageTransform_IntLCAA(void* destination, const void* source,
+                                                    uint32_t width, uint32_t height,
+                                                    uint32_t outputFormat, uint32_t bayerPattern);
+OSL_API LegacyStatus HTX_Raw8ImageTransform_IntLCAAV(void* destination, const void* source,
+                                                     uint32_t width, uint32_t height,
+                                                     uint32_t outputFormat, uint32_t bayerPattern);
+
+/* Interlaced complementary-colour mosaic, codes 0-6 (3x3: 0-5). Sizes the
+ * drivers need: binned, width and height even and >= 4; the others, width
+ * even and non-zero, height a non-zero multiple of 4 (0x88000004 for the
+ * width, 0x88000005 for the height). The 3x3 form answers 0x8800001A when
+ * its row table cannot be allocated. */
+OSL_API LegacyStatus HTX_IRaw8CYGMImageTransform_Bin(void* destination, const void* source,
+                                                     uint32_t width, uint32_t height,
+                                                     uint32_t outputFormat);
+OSL_API LegacyStatus HTX_IRaw8CYGMImageTransform(void* destination, const void* source,
+                                                 uint32_t width, uint32_t height,
+                                                 uint32_t outputFormat);
+OSL_API LegacyStatus HTX_IRaw8CYGMImageTransform_3x3(void* destination, const void* source,
+                                                     uint32_t width, uint32_t height,
+                                                     uint32_t outputFormat);
+
 /* 16-bit Bayer of any layout, 2x2, codes 0-5, 7, 8, 9; info is required
  * (0x88000007 when null) and gives the pattern. */
 OSL_API LegacyStatus HTX_Raw16ImageTransformEx(void* destination, const void* source,

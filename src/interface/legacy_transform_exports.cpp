@@ -11,17 +11,22 @@
 // safely is refused: a Bayer width below 2 or odd (0x88000004), a Bayer
 // height below 2 (0x88000005). Pixel-count kernels convert whole elements
 // only, so every count is safe.
+#include <array>
 #include <cstddef>
+#include <iterator>
+#include <type_traits>
 #include <cstdint>
 #include <utility>
 
 #include "bayer/demosaic2x2_kernels.h"
 #include "bayer/demosaic2x2_packed_kernels.h"
 #include "bayer/demosaic3x3.h"
+#include "bayer/demosaic_chroma_kernels.h"
 #include "convert/mono8_16.h"
 #include "ex16/outputs.h"
 #include "ex16/raw16ex.h"
 #include "ex16/y16ex.h"
+#include "interface/cygm_routing.h"
 #include "interface/guard.h"
 #include "interface/pixel_count_routes.h"
 #include "interface/transform_common.h"
@@ -58,10 +63,16 @@ LegacyStatus CheckBayerSizes(std::uint32_t width, std::uint32_t height,
   return OSL_LEGACY_SUCCESS;
 }
 
-// Bayer transform over a table; the kernel's result is reported when it
-// returns bool.
+// A code's kernel in a table indexed by code; null when absent.
 template <class Kernel, std::size_t N>
-LegacyStatus RunBayer(const std::pair<std::uint32_t, Kernel> (&rows)[N], void* destination,
+Kernel Find(const std::array<Kernel, N>& rows, std::uint32_t code) noexcept {
+  return code < N ? rows[code] : nullptr;
+}
+
+// Bayer transform over a table; a kernel that returns bool reports false as
+// onFalse (0x88000001, or out of memory for the scratch-using drivers).
+template <class Table>
+LegacyStatus RunBayer(const Table& rows, LegacyStatus onFalse, void* destination,
                       const void* source, std::uint32_t width, std::uint32_t height,
                       std::uint32_t code, std::uint32_t pattern) noexcept {
   return GuardLegacy([&]() -> LegacyStatus {
@@ -69,15 +80,43 @@ LegacyStatus RunBayer(const std::pair<std::uint32_t, Kernel> (&rows)[N], void* d
     if (source == nullptr) return Argument(2);
     if (!IsAcceptedPattern(pattern)) return kBadPattern;
     if (const LegacyStatus sizes = CheckBayerSizes(width, height, 8)) return sizes;
-    const Kernel kernel = Find(rows, code);
+    const auto kernel = Find(rows, code);
     if (kernel == nullptr) return OSL_LEGACY_NOT_IMPLEMENTED;
     auto* d = static_cast<std::uint8_t*>(destination);
     const auto* s = static_cast<const std::uint8_t*>(source);
     if constexpr (std::is_same_v<decltype(kernel(d, s, width, height, 0)), bool>) {
-      return kernel(d, s, width, height, KernelPatternCode(pattern)) ? OSL_LEGACY_SUCCESS
-                                                                     : OSL_LEGACY_UNCLASSIFIED;
+      return kernel(d, s, width, height, KernelPatternCode(pattern)) ? OSL_LEGACY_SUCCESS : onFalse;
     } else {
       kernel(d, s, width, height, KernelPatternCode(pattern));
+      return OSL_LEGACY_SUCCESS;
+    }
+  });
+}
+
+// Complementary mosaic: the size rules of the main family's transforms are
+// what the drivers need (binned: width and height even and >= 4;
+// interleaved: width even and non-zero, height a non-zero multiple of 4).
+template <class Table>
+LegacyStatus RunCygm(const Table& drivers, bool binned, void* destination, const void* source,
+                     std::uint32_t width, std::uint32_t height, std::uint32_t code) noexcept {
+  return GuardLegacy([&]() -> LegacyStatus {
+    if (destination == nullptr) return Argument(1);
+    if (source == nullptr) return Argument(2);
+    const std::uint32_t minWidth = binned ? 4 : 2;
+    if (width < minWidth || width % 2u != 0 || !ImageBytesRepresentable(width, height, 4)) {
+      return Argument(3);
+    }
+    if (binned ? (height < 4 || height % 2u != 0) : (height == 0 || height % 4u != 0)) {
+      return Argument(4);
+    }
+    const std::size_t codes = std::size(drivers);
+    if (code >= codes) return OSL_LEGACY_NOT_IMPLEMENTED;
+    auto* d = static_cast<std::uint8_t*>(destination);
+    const auto* s = static_cast<const std::uint8_t*>(source);
+    if constexpr (std::is_same_v<decltype(drivers[0](d, s, width, height)), bool>) {
+      return drivers[code](d, s, width, height) ? OSL_LEGACY_SUCCESS : OSL_LEGACY_OUT_OF_MEMORY;
+    } else {
+      drivers[code](d, s, width, height);
       return OSL_LEGACY_SUCCESS;
     }
   });
@@ -199,10 +238,11 @@ using ostrel::interface::PixelCountSource;
                                   uint32_t outputFormat) {                                  \
     return lg::RunPixelCount(family, lastCode, destination, source, pixelCount, outputFormat); \
   }
-#define OSTREL_LEGACY_BAYER_TRANSFORM(Name, table)                                           \
+#define OSTREL_LEGACY_BAYER_TRANSFORM(Name, table, onFalse)                                           \
   OSL_API LegacyStatus HTX_##Name(void* destination, const void* source, uint32_t width,    \
                                   uint32_t height, uint32_t outputFormat, uint32_t bayerPattern) { \
-    return lg::RunBayer(table, destination, source, width, height, outputFormat, bayerPattern); \
+    return lg::RunBayer(table, onFalse, destination, source, width, height, outputFormat,   \
+                        bayerPattern);                                                      \
   }
 
 extern "C" {
@@ -214,12 +254,40 @@ OSTREL_LEGACY_COUNT_TRANSFORM(YUV422ImageTransform, PixelCountSource::kYuv422, M
 OSTREL_LEGACY_COUNT_TRANSFORM(YUV411ImageTransform, PixelCountSource::kYuv411, MONO8_REC709)
 OSTREL_LEGACY_COUNT_TRANSFORM(Y8ImageTransform, PixelCountSource::kY8, YUV422)
 
-OSTREL_LEGACY_BAYER_TRANSFORM(Raw8ImageTransform, lg::kRaw8)
-OSTREL_LEGACY_BAYER_TRANSFORM(Raw8ImageTransform_3x3, lg::kRaw8_3x3)
-OSTREL_LEGACY_BAYER_TRANSFORM(Raw16ImageTransform, lg::kRaw16)
-OSTREL_LEGACY_BAYER_TRANSFORM(Raw12ImageTransform, lg::kRaw12)
-OSTREL_LEGACY_BAYER_TRANSFORM(Raw10pImageTransform, lg::kRaw10p)
-OSTREL_LEGACY_BAYER_TRANSFORM(Raw12pImageTransform, lg::kRaw12p)
+OSTREL_LEGACY_BAYER_TRANSFORM(Raw8ImageTransform, lg::kRaw8, OSL_LEGACY_UNCLASSIFIED)
+OSTREL_LEGACY_BAYER_TRANSFORM(Raw8ImageTransform_3x3, lg::kRaw8_3x3, OSL_LEGACY_UNCLASSIFIED)
+OSTREL_LEGACY_BAYER_TRANSFORM(Raw16ImageTransform, lg::kRaw16, OSL_LEGACY_UNCLASSIFIED)
+OSTREL_LEGACY_BAYER_TRANSFORM(Raw12ImageTransform, lg::kRaw12, OSL_LEGACY_UNCLASSIFIED)
+OSTREL_LEGACY_BAYER_TRANSFORM(Raw10pImageTransform, lg::kRaw10p, OSL_LEGACY_UNCLASSIFIED)
+OSTREL_LEGACY_BAYER_TRANSFORM(Raw12pImageTransform, lg::kRaw12p, OSL_LEGACY_UNCLASSIFIED)
+// Codes 0-5, 7, 8 (the tables have no YUV 4:2:2 row); a driver without its
+// scratch memory writes nothing and answers out of memory.
+OSTREL_LEGACY_BAYER_TRANSFORM(Raw8ImageTransform_IntYUV422, ostrel::bayer::kIntYuv422Drivers,
+                              OSL_LEGACY_OUT_OF_MEMORY)
+OSTREL_LEGACY_BAYER_TRANSFORM(Raw8ImageTransform_IntLCAA, ostrel::bayer::kIntLcaaDrivers,
+                              OSL_LEGACY_OUT_OF_MEMORY)
+OSTREL_LEGACY_BAYER_TRANSFORM(Raw8ImageTransform_IntLCAAV, ostrel::bayer::kIntLcaavDrivers,
+                              OSL_LEGACY_OUT_OF_MEMORY)
+
+// Complementary mosaic, codes 0-6 (3x3: 0-5).
+OSL_API LegacyStatus HTX_IRaw8CYGMImageTransform_Bin(void* destination, const void* source,
+                                                     uint32_t width, uint32_t height,
+                                                     uint32_t outputFormat) {
+  return lg::RunCygm(ostrel::interface::kCygmBinnedDrivers, true, destination, source, width,
+                     height, outputFormat);
+}
+OSL_API LegacyStatus HTX_IRaw8CYGMImageTransform(void* destination, const void* source,
+                                                 uint32_t width, uint32_t height,
+                                                 uint32_t outputFormat) {
+  return lg::RunCygm(ostrel::interface::kCygm2x2Drivers, false, destination, source, width,
+                     height, outputFormat);
+}
+OSL_API LegacyStatus HTX_IRaw8CYGMImageTransform_3x3(void* destination, const void* source,
+                                                     uint32_t width, uint32_t height,
+                                                     uint32_t outputFormat) {
+  return lg::RunCygm(ostrel::interface::kCygm3x3Drivers<ostrel::convert::CygmHeapRowTable>, false,
+                     destination, source, width, height, outputFormat);
+}
 
 // Little-endian samples (the main family's Y16 transform reads big-endian).
 OSL_API LegacyStatus HTX_Y16ImageTransform(void* destination, const void* source,
