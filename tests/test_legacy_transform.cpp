@@ -176,3 +176,37 @@ TEST_F(LegacyTransformTest, Raw10pServesMono16Words) {
 }
 
 }  // namespace
+
+namespace {
+
+// The older family checks no height beyond 2: odd heights convert within
+// the buffers for every Bayer transform and code.
+TEST_F(LegacyTransformTest, OddHeightsStayInsideTheBuffers) {
+  using Transform = LegacyStatus (*)(void*, const void*, uint32_t, uint32_t, uint32_t, uint32_t);
+  const Transform transforms[] = {HTX_Raw8ImageTransform,         HTX_Raw8ImageTransform_3x3,
+                                  HTX_Raw8ImageTransform_IntYUV422, HTX_Raw8ImageTransform_IntLCAA,
+                                  HTX_Raw8ImageTransform_IntLCAAV, HTX_Raw16ImageTransform,
+                                  HTX_Raw12ImageTransform,        HTX_Raw10pImageTransform,
+                                  HTX_Raw12pImageTransform};
+  for (std::uint32_t h : {2u, 3u, 5u}) {
+    const std::uint32_t w = 6;
+    const auto source = RandomBytes(w * h * 2, h);
+    for (Transform transform : transforms) {
+      for (std::uint32_t code = 0; code <= MONO16_REC709; ++code) {
+        GuardedBuffer out(w * h * 4);
+        const LegacyStatus status = transform(out.data(), source.data(), w, h, code, 1);
+        EXPECT_TRUE(status == 0u || status == 0x88000012u) << h << " " << code;
+        EXPECT_TRUE(out.GuardsIntact()) << h << " " << code;
+      }
+    }
+    SampleInfo16 info{0, 1, 12, 1, 2};
+    for (std::uint32_t code = 0; code <= BGR48; ++code) {
+      GuardedBuffer out(w * h * 6);
+      const LegacyStatus status = HTX_Raw16ImageTransformEx(out.data(), source.data(), w, h, code, &info);
+      EXPECT_TRUE(status == 0u || status == 0x88000012u) << h << " " << code;
+      EXPECT_TRUE(out.GuardsIntact()) << h << " " << code;
+    }
+  }
+}
+
+}  // namespace
