@@ -39,8 +39,11 @@ template <std::size_t kBytes, std::size_t kR, std::size_t kG, std::size_t kB>
 struct ChannelOut : PixelByPixel<ChannelOut<kBytes, kR, kG, kB>> {
   static_assert(kBytes == 3 || kBytes == 4, "three or four channels");
   static constexpr std::size_t kBytesPerPixel = kBytes;
+  // Four-byte pixels are written as whole words: byte k of a word in memory
+  // is bits 8k..8k+7 on little-endian targets.
+  static constexpr bool kWholeWords = kBytes == 4 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
   static void Put(std::uint8_t* pixel, const ColorPixel& c) noexcept {
-    if constexpr (kBytes == 4 && kWholeWords) {
+    if constexpr (kWholeWords) {
       // One 32-bit word per pixel with byte 3 carried over from what the
       // destination held: the same bytes as three byte stores, in a form the
       // compiler vectorises.
@@ -74,6 +77,38 @@ struct ChannelOut : PixelByPixel<ChannelOut<kBytes, kR, kG, kB>> {
       return 0;
     }
   }
+
+  // 32 pixels from R, G, B byte vectors in pixel order, for four-byte pixels:
+  // byte 3 carried over from the destination, as Put does.
+  static constexpr bool kStoreBytes32Avx2 = kWholeWords;
+  __attribute__((target("avx2"))) static void StoreBytes32Avx2(std::uint8_t* out, __m256i r,
+                                                               __m256i g, __m256i b) noexcept {
+    static_assert(kStoreBytes32Avx2, "four-byte pixels on a little-endian target");
+    const __m256i channels[3] = {r, g, b};
+    const __m256i byte0 = channels[kR == 0 ? 0 : kG == 0 ? 1 : 2];
+    const __m256i byte1 = channels[kR == 1 ? 0 : kG == 1 ? 1 : 2];
+    const __m256i byte2 = channels[kR == 2 ? 0 : kG == 2 ? 1 : 2];
+    const __m256i zero = _mm256_setzero_si256();
+    // unpack works per 128-bit lane, so each result holds pixels of both halves.
+    const __m256i low01 = _mm256_unpacklo_epi8(byte0, byte1);
+    const __m256i high01 = _mm256_unpackhi_epi8(byte0, byte1);
+    const __m256i low2 = _mm256_unpacklo_epi8(byte2, zero);
+    const __m256i high2 = _mm256_unpackhi_epi8(byte2, zero);
+    const __m256i words[4] = {_mm256_unpacklo_epi16(low01, low2),     // pixels 0-3 | 16-19
+                              _mm256_unpackhi_epi16(low01, low2),     // pixels 4-7 | 20-23
+                              _mm256_unpacklo_epi16(high01, high2),   // pixels 8-11 | 24-27
+                              _mm256_unpackhi_epi16(high01, high2)};  // pixels 12-15 | 28-31
+    const __m256i ordered[4] = {_mm256_permute2x128_si256(words[0], words[1], 0x20),
+                                _mm256_permute2x128_si256(words[2], words[3], 0x20),
+                                _mm256_permute2x128_si256(words[0], words[1], 0x31),
+                                _mm256_permute2x128_si256(words[2], words[3], 0x31)};
+    const __m256i keep = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    for (int q = 0; q < 4; ++q) {
+      __m256i* at = reinterpret_cast<__m256i*>(out + 32 * q);
+      const __m256i old = _mm256_and_si256(_mm256_loadu_si256(at), keep);
+      _mm256_storeu_si256(at, _mm256_or_si256(old, ordered[q]));
+    }
+  }
 #endif
 
   static void Put(std::uint8_t* pixel, const GreyPixel& grey) noexcept {
@@ -81,10 +116,6 @@ struct ChannelOut : PixelByPixel<ChannelOut<kBytes, kR, kG, kB>> {
         ColorPixel{static_cast<std::int32_t>(grey.value), static_cast<std::int32_t>(grey.value),
                    static_cast<std::int32_t>(grey.value)});
   }
-
- private:
-  // Byte k of a word in memory is bits 8k..8k+7 on little-endian targets.
-  static constexpr bool kWholeWords = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 };
 
 // Where a three-byte output puts R, G, B (for byte-shuffle paths).

@@ -194,12 +194,16 @@ inline void ConvertSpan(std::uint8_t* __restrict out, const std::uint8_t* __rest
   constexpr std::size_t kOut = kPixels * Output::kBytesPerPixel;
   // A private copy: byte stores may alias the caller's object, not this one.
   const Source local = decoder;
+  std::size_t i = first;
+  if constexpr (kAvx2 && HasRunAvx2<Source, Output>::value) {
+    i += local.template ConvertRunAvx2<Output>(out + first * kOut, in + first * kIn, last - first);
+  }
   if constexpr (kAvx2 && HasPlanarAvx2<Source>::value) {
     constexpr std::size_t kRun = 512;  // elements per run; the planes stay in L1
     alignas(32) std::uint8_t r[kRun * kPixels];
     alignas(32) std::uint8_t g[kRun * kPixels];
     alignas(32) std::uint8_t b[kRun * kPixels];
-    for (std::size_t runFirst = first; runFirst < last; runFirst += kRun) {
+    for (std::size_t runFirst = i; runFirst < last; runFirst += kRun) {
       const std::size_t run = last - runFirst < kRun ? last - runFirst : kRun;
       const std::uint8_t* runIn = in + runFirst * kIn;
       std::size_t k = local.DecodePlanarAvx2(runIn, run, r, g, b);
@@ -214,11 +218,6 @@ inline void ConvertSpan(std::uint8_t* __restrict out, const std::uint8_t* __rest
       StorePlanar<Output, true>(out + runFirst * kOut, r, g, b, run * kPixels);
     }
   } else {
-    std::size_t i = first;
-    if constexpr (kAvx2 && HasRunAvx2<Source, Output>::value) {
-      i +=
-          local.template ConvertRunAvx2<Output>(out + first * kOut, in + first * kIn, last - first);
-    }
     for (; i < last; ++i) {
       Output::Store(out + i * kOut, local.Decode(in + i * kIn));
     }

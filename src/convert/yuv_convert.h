@@ -9,12 +9,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "convert/per_pixel.h"
 #include "convert/yuv_decode_avx2.h"
 #include "convert/yuv_tables.h"
 
 namespace ostrel::convert {
+
+// Outputs with a vector store of 32 pixels from R, G, B byte vectors.
+template <class Output, class = void>
+struct HasStoreBytes32Avx2 : std::false_type {};
+template <class Output>
+struct HasStoreBytes32Avx2<Output, std::void_t<decltype(Output::kStoreBytes32Avx2)>>
+    : std::bool_constant<Output::kStoreBytes32Avx2> {};
 
 // One element of kBytes bytes: U at kU, V at kV, the pixels' luma at kY....
 template <std::size_t kBytes, std::size_t kU, std::size_t kV, std::size_t... kY>
@@ -35,6 +43,19 @@ struct PackedYuvSource {
       return DecodeYuv422PlanarAvx2(*tables, in, elements, r, g, b);
     } else {
       return DecodeYuvElementsPlanarAvx2<kBytes, kU, kV, kY...>(*tables, in, elements, r, g, b);
+    }
+  }
+
+  // YUV 4:2:2 pairs straight to outputs with a 32-pixel vector store.
+  template <class Output>
+  __attribute__((target("avx2"))) std::size_t ConvertRunAvx2(std::uint8_t* out,
+                                                             const std::uint8_t* in,
+                                                             std::size_t elements) const noexcept {
+    if constexpr (kBytes == 4 && kU == 0 && kV == 2 && sizeof...(kY) == 2 &&
+                  HasStoreBytes32Avx2<Output>::value) {
+      return DecodeYuv422Avx2(*tables, in, elements, OutputSink<Output>{out});
+    } else {
+      return 0;
     }
   }
 #endif

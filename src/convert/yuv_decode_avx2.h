@@ -18,11 +18,20 @@
 
 namespace ostrel::convert {
 
-// Decodes the first (pairs rounded down to 16) pairs at `in` into pixels
-// 0 .. 2 x that of r, g, b; returns how many pairs it decoded.
-__attribute__((target("avx2"))) inline std::size_t DecodeYuv422PlanarAvx2(
-    const YuvLookupTables& tables, const std::uint8_t* in, std::size_t pairs, std::uint8_t* r,
-    std::uint8_t* g, std::uint8_t* b) noexcept {
+// Thirty-two decoded pixels as R, G, B byte vectors, in pixel order.
+struct RgbBytes32 {
+  __m256i r;
+  __m256i g;
+  __m256i b;
+};
+
+// Decodes the first (pairs rounded down to 16) pairs at `in`, handing each
+// sixteen pairs to sink(firstPixel, pixels); returns how many pairs it decoded.
+template <class Sink>
+__attribute__((target("avx2"))) inline std::size_t DecodeYuv422Avx2(const YuvLookupTables& tables,
+                                                                    const std::uint8_t* in,
+                                                                    std::size_t pairs,
+                                                                    const Sink& sink) noexcept {
   const __m256i lowByte = _mm256_set1_epi32(0xFF);
   // Each 32-bit entry's high half (the offset) or low half (the green term)
   // into both 16-bit lanes of its pair.
@@ -52,16 +61,49 @@ __attribute__((target("avx2"))) inline std::size_t DecodeYuv422PlanarAvx2(
       channel[1][half] = _mm256_add_epi16(luma, green);
       channel[2][half] = _mm256_add_epi16(luma, blue);
     }
-    std::uint8_t* planes[3] = {r, g, b};
+    // packus clamps to 0..255 and works per 128-bit lane; the permute
+    // restores pixel order.
+    __m256i bytes[3];
     for (int c = 0; c < 3; ++c) {
-      // packus works per 128-bit lane; the permute restores pixel order.
-      const __m256i bytes = _mm256_permute4x64_epi64(
-          _mm256_packus_epi16(channel[c][0], channel[c][1]), _MM_SHUFFLE(3, 1, 2, 0));
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(planes[c] + 2 * p), bytes);
+      bytes[c] = _mm256_permute4x64_epi64(_mm256_packus_epi16(channel[c][0], channel[c][1]),
+                                          _MM_SHUFFLE(3, 1, 2, 0));
     }
+    sink(2 * p, RgbBytes32{bytes[0], bytes[1], bytes[2]});
   }
   return p;
 }
+
+// Sink of DecodeYuv422Avx2 that fills three byte planes.
+struct PlanarSink {
+  std::uint8_t* r;
+  std::uint8_t* g;
+  std::uint8_t* b;
+  __attribute__((target("avx2"))) void operator()(std::size_t pixel,
+                                                  const RgbBytes32& rgb) const noexcept {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + pixel), rgb.r);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(g + pixel), rgb.g);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(b + pixel), rgb.b);
+  }
+};
+
+// Decodes the first (pairs rounded down to 16) pairs at `in` into pixels
+// 0 .. 2 x that of r, g, b; returns how many pairs it decoded.
+__attribute__((target("avx2"))) inline std::size_t DecodeYuv422PlanarAvx2(
+    const YuvLookupTables& tables, const std::uint8_t* in, std::size_t pairs, std::uint8_t* r,
+    std::uint8_t* g, std::uint8_t* b) noexcept {
+  return DecodeYuv422Avx2(tables, in, pairs, PlanarSink{r, g, b});
+}
+
+// Sink of DecodeYuv422Avx2 that writes straight to an output with a vector
+// store of 32 pixels (Output::StoreBytes32Avx2).
+template <class Output>
+struct OutputSink {
+  std::uint8_t* out;
+  __attribute__((target("avx2"))) void operator()(std::size_t pixel,
+                                                  const RgbBytes32& rgb) const noexcept {
+    Output::StoreBytes32Avx2(out + pixel * Output::kBytesPerPixel, rgb.r, rgb.g, rgb.b);
+  }
+};
 
 // Eight elements of kBytes bytes (16 <= 8 x kBytes <= 64) are read as 16-byte
 // chunks; the last chunk ends exactly at the eighth element, so nothing past
