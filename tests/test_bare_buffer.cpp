@@ -105,6 +105,10 @@ TEST_F(BareBufferTest, StatusesOfBothFamilies) {
       {"cygm 3x3", BOTH((d, s, 8, 8), IRaw8CYGMToBGR_3x3), 0, 0},
       {"cygm mono mode 127", BOTH((d, s, 8, 8, 127), IRaw8CYGMToMono), -7, 0x88000006u},
       {"cygm mono", BOTH((d, s, 8, 8, 131), IRaw8CYGMToMono), 0, 0},
+      // 12Packed unpackers.
+      {"unpack 8 odd width", BOTH((d, s, 3, 2), Packed12BitTo8Bit), -7, 0},
+      {"unpack 16 odd width", BOTH((d, s, 5, 1), Packed12BitTo16Bit), -7, 0},
+      {"unpack 16 null src", BOTH((d, nullptr, 4, 1), Packed12BitTo16Bit), -7, kLegacyArg(2)},
       // Pixel counts.
       {"y16 to y8 n 0", BOTH((d, s, 0), Y16ToY8), 0, 0},
       {"y16 to bgr n 0", BOTH((d, s, 0), Y16ToBGR), -7, 0},
@@ -236,6 +240,17 @@ TEST_F(BareBufferTest, Raw16ExportsShiftBigEndianSamples) {
   }
   EXPECT_TRUE(mono.GuardsIntact());
   EXPECT_TRUE(bgr.GuardsIntact());
+}
+
+TEST_F(BareBufferTest, Packed12UnpackersWorkedBytes) {
+  const std::uint8_t group[3] = {0xAB, 0xC1, 0x23};  // samples 0xAB1 and 0x23C
+  GuardedBuffer bytes(2), words(4);
+  ASSERT_EQ(OslPacked12BitTo8Bit(bytes.data(), group, 2, 1), 0);
+  ASSERT_EQ(HTX_Packed12BitTo16Bit(words.data(), group, 2, 1), 0u);
+  EXPECT_EQ(bytes.Contents(), (std::vector<std::uint8_t>{0xAB, 0x23}));
+  EXPECT_EQ(words.Contents(), (std::vector<std::uint8_t>{0xAB, 0x10, 0x23, 0xC0}));
+  EXPECT_TRUE(bytes.GuardsIntact());
+  EXPECT_TRUE(words.GuardsIntact());
 }
 
 // The older family converts odd Bayer widths, each pixel from its own cell.

@@ -12,6 +12,7 @@
 #include "ostrel/transform_chroma.h"
 #include "ostrel/transform_cygm.h"
 #include "ostrel/transform_ex.h"
+#include "ostrel/transform_mono.h"
 #include "ostrel/transform_raw8.h"
 #include "ostrel/transform_rgb_yuv.h"
 #include "support/guarded_buffer.h"
@@ -207,6 +208,68 @@ TEST_F(LegacyTransformTest, OddHeightsStayInsideTheBuffers) {
       EXPECT_TRUE(out.GuardsIntact()) << h << " " << code;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LegacyTransformTest, MonoSourcesServeTheOlderFamilysCodes) {
+  std::uint8_t* d = dst;
+  const std::uint8_t* s = src;
+  const struct {
+    const char* what;
+    LegacyStatus (*transform)(void*, const void*, uint32_t, uint32_t);
+    std::uint32_t code;
+    LegacyStatus expected;
+  } cases[] = {
+      {"y10 code 11", HTX_Y10ImageTransform, MONO10_REC601, 0x88000012u},
+      {"y10 code 13", HTX_Y10ImageTransform, MONO12_REC601, 0u},
+      {"y10 code 27", HTX_Y10ImageTransform, RGBA10, 0u},
+      {"y10 code 17", HTX_Y10ImageTransform, BGR10, 0x88000012u},
+      {"y12 code 2", HTX_Y12ImageTransform, BGRA32, 0x88000012u},
+      {"y12 code 14", HTX_Y12ImageTransform, MONO12_REC709, 0u},
+      {"y12 code 21", HTX_Y12ImageTransform, BGRA12, 0u},
+      {"y14 code 16", HTX_Y14ImageTransform, MONO14_REC709, 0u},
+      {"y14 code 22", HTX_Y14ImageTransform, BGRA14, 0u},
+      {"y14 code 19", HTX_Y14ImageTransform, BGR14, 0x88000012u},
+      {"y10p code 12", HTX_Y10pImageTransform, MONO10_REC709, 0u},
+      {"y10p code 13", HTX_Y10pImageTransform, MONO12_REC601, 0x88000012u},
+      {"y12p code 2", HTX_Y12pImageTransform, BGRA32, 0x88000012u},
+      {"y12p code 28", HTX_Y12pImageTransform, RGBA12, 0u},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.transform(d, s, 8, c.code), c.expected) << c.what;
+    EXPECT_EQ(c.transform(nullptr, s, 8, c.code), 0x88000002u) << c.what;
+    EXPECT_EQ(c.transform(d, nullptr, 8, c.code), 0x88000003u) << c.what;
+  }
+}
+
+TEST_F(LegacyTransformTest, MonoBytesEqualTheMainFamilyTwins) {
+  const std::uint32_t n = 22;
+  const auto words = RandomBytes(n * 2, 11);
+  const auto packed = RandomBytes(n / 2 * 3, 12);
+  const auto stream10 = RandomBytes(n * 10 / 8 + 1, 13);
+  for (std::uint32_t code : {0u, 1u, 3u, 5u, 13u, 14u, 21u, 28u}) {
+    std::vector<std::uint8_t> twin(n * 8, 0x33), legacy(n * 8, 0x33);
+    ASSERT_EQ(OslY12PackedImageTransform(twin.data(), packed.data(), n, code), 0) << code;
+    ASSERT_EQ(HTX_Y12pImageTransform(legacy.data(), packed.data(), n, code), 0u) << code;
+    EXPECT_EQ(legacy, twin) << code;
+    ASSERT_EQ(OslY12ImageTransformLE(twin.data(), words.data(), n, code), 0) << code;
+    ASSERT_EQ(HTX_Y12ImageTransform(legacy.data(), words.data(), n, code), 0u) << code;
+    EXPECT_EQ(legacy, twin) << code;
+  }
+  for (std::uint32_t code : {0u, 1u, 2u, 3u, 4u, 5u, 11u, 12u}) {
+    std::vector<std::uint8_t> twin(n * 8, 0x44), legacy(n * 8, 0x44);
+    ASSERT_EQ(OslY10pImageTransform(twin.data(), stream10.data(), n, code), 0) << code;
+    ASSERT_EQ(HTX_Y10pImageTransform(legacy.data(), stream10.data(), n, code), 0u) << code;
+    EXPECT_EQ(legacy, twin) << code;
+  }
+  // Y10 copies its words into the 12-bit mono codes.
+  GuardedBuffer copy(n * 2);
+  ASSERT_EQ(HTX_Y10ImageTransform(copy.data(), words.data(), n, MONO12_REC709), 0u);
+  EXPECT_EQ(copy.Contents(), words);
+  EXPECT_TRUE(copy.GuardsIntact());
 }
 
 }  // namespace

@@ -210,6 +210,18 @@ OSL_API OslErrorCode OslIRaw8CYGMToMono(uint8_t* destination, const uint8_t* sou
 OSL_API LegacyStatus HTX_IRaw8CYGMToMono(uint8_t* destination, const uint8_t* source, uint32_t width,
                                 uint32_t height, uint32_t mode);
 
+/* 12Packed mono (3 bytes per 2 pixels) unpacked: width x height samples to
+ * one byte (the top 8 bits) or one big-endian 16-bit word (the 12-bit value
+ * in its top 12 bits) per pixel. Main family: width even. */
+OSL_API OslErrorCode OslPacked12BitTo8Bit(uint8_t* destination, const uint8_t* source,
+                                          uint32_t width, uint32_t height);
+OSL_API LegacyStatus HTX_Packed12BitTo8Bit(uint8_t* destination, const uint8_t* source,
+                                           uint32_t width, uint32_t height);
+OSL_API OslErrorCode OslPacked12BitTo16Bit(uint8_t* destination, const uint8_t* source,
+                                           uint32_t width, uint32_t height);
+OSL_API LegacyStatus HTX_Packed12BitTo16Bit(uint8_t* destination, const uint8_t* source,
+                                            uint32_t width, uint32_t height);
+
 /* Colour-correction records from nine row-major coefficients (R' from
  * entries 0..2, G' from 3..5, B' from 6..8), stored in Q10. The _Int8 record
  * serves the 8-bit outputs, the _Int16 record the 16-bit outputs. *handle

@@ -44,6 +44,23 @@ OSL_API LegacyStatus HTX_Y8ImageTransform(void* destination, const void* source,
 OSL_API LegacyStatus HTX_Y16ImageTransform(void* destination, const void* source, uint32_t pixelCount,
                                   uint32_t outputFormat);
 
+/* Little-endian mono words with the value in the low bits. Y10: codes 0-5,
+ * 20, 27, and 13, 14 (the samples copied unchanged); Y12: 0, 1, 3, 5, 13,
+ * 14 (copies), 21, 28; Y14: 0-5, 15, 16 (copies), 22, 29. */
+OSL_API LegacyStatus HTX_Y10ImageTransform(void* destination, const void* source,
+                                           uint32_t pixelCount, uint32_t outputFormat);
+OSL_API LegacyStatus HTX_Y12ImageTransform(void* destination, const void* source,
+                                           uint32_t pixelCount, uint32_t outputFormat);
+OSL_API LegacyStatus HTX_Y14ImageTransform(void* destination, const void* source,
+                                           uint32_t pixelCount, uint32_t outputFormat);
+/* Mono 10p, codes 0-5, 11, 12. */
+OSL_API LegacyStatus HTX_Y10pImageTransform(void* destination, const void* source,
+                                            uint32_t pixelCount, uint32_t outputFormat);
+/* Mono 12Packed (3 bytes per 2 pixels, not the 12p bit stream), codes 0, 1,
+ * 3, 5, 13, 14, 21, 28. */
+OSL_API LegacyStatus HTX_Y12pImageTransform(void* destination, const void* source,
+                                            uint32_t pixelCount, uint32_t outputFormat);
+
 /* 16-bit mono of any layout, codes 0-5, 7, 8, 9; a null info reads
  * big-endian words at full scale. */
 OSL_API LegacyStatus HTX_Y16ImageTransformEx(void* destination, const void* source,

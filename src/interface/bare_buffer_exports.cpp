@@ -7,6 +7,7 @@
 #include "bayer/demosaic_chroma_kernels.h"
 #include "convert/cygm_drivers.h"
 #include "convert/mono8_16.h"
+#include "convert/packed_mono.h"
 #include "convert/rgb_family.h"
 #include "convert/yuv_convert.h"
 #include "interface/bare_buffer_routing.h"
@@ -281,6 +282,30 @@ Verdict RouteIRaw8CYGMToMono(std::uint8_t* destination, const std::uint8_t* sour
   });
 }
 
+// --- 12Packed unpackers --------------------------------------------------------
+
+// width x height samples; the main family asks for an even width (rows of
+// whole groups). Every count is safe for the unpackers.
+template <class Family, void (*kUnpack)(std::uint8_t*, const std::uint8_t*, std::size_t) noexcept>
+Verdict RouteUnpack(std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
+                    std::uint32_t height) noexcept {
+  if (destination == nullptr) return BadArgument(1);
+  if (source == nullptr) return BadArgument(2);
+  if (Family::kIsMain && width % 2u != 0) return BadArgument(3);
+  kUnpack(destination, source, std::size_t{width} * height);
+  return Done();
+}
+template <class Family>
+Verdict RoutePacked12BitTo8Bit(std::uint8_t* destination, const std::uint8_t* source,
+                               std::uint32_t width, std::uint32_t height) noexcept {
+  return RouteUnpack<Family, c::UnpackY12PackedToMono8>(destination, source, width, height);
+}
+template <class Family>
+Verdict RoutePacked12BitTo16Bit(std::uint8_t* destination, const std::uint8_t* source,
+                                std::uint32_t width, std::uint32_t height) noexcept {
+  return RouteUnpack<Family, c::UnpackY12PackedToMono16_Be>(destination, source, width, height);
+}
+
 // --- Colour-correction records ---------------------------------------------
 
 // A null matrix or handle pointer is refused; otherwise the (possibly null)
@@ -375,6 +400,9 @@ OSTREL_PAIR(IRaw8CYGMToMono,
             (uint8_t * destination, const uint8_t* source, uint32_t width, uint32_t height,
              uint32_t mode),
             (destination, source, width, height, mode))
+
+OSTREL_PAIR(Packed12BitTo8Bit, OSTREL_CYGM_PARAMS, OSTREL_CYGM_ARGS)
+OSTREL_PAIR(Packed12BitTo16Bit, OSTREL_CYGM_PARAMS, OSTREL_CYGM_ARGS)
 
 OSTREL_PAIR(CreateColorCorrectionMatrix_Int8,
             (const float* matrix, OslColorCorrectionHandle* handle), (matrix, handle))

@@ -28,7 +28,10 @@
 #include "ex16/y16ex.h"
 #include "interface/cygm_routing.h"
 #include "interface/guard.h"
+#include "interface/mono_routes.h"
 #include "interface/pixel_count_routes.h"
+#include "convert/packed_mono.h"
+#include "convert/mono_words.h"
 #include "interface/transform_common.h"
 #include "ostrel/legacy_transform.h"
 
@@ -183,6 +186,52 @@ constexpr std::pair<std::uint32_t, Y16LeKernel> kY16Le[] = {
     {RGBA32, convert::ConvertY16ToRgba32_Le}, {MONO8_REC709, convert::ConvertY16ToMono8Rec709_Le},
 };
 
+// --- Mono words and packed mono -------------------------------------------
+
+// The older family's rows: its own (copies, _Legacy kernels) first, then
+// the codes it shares with the main family's routing table.
+LegacyStatus RunMono(MonoSource family, std::initializer_list<std::uint32_t> shared,
+                     const MonoRoute* own, std::size_t ownCount, void* destination,
+                     const void* source, std::uint32_t n, std::uint32_t code) noexcept {
+  return GuardLegacy([&]() -> LegacyStatus {
+    if (destination == nullptr) return Argument(1);
+    if (source == nullptr) return Argument(2);
+    const MonoRoute* route = nullptr;
+    for (std::size_t i = 0; i < ownCount; ++i) {
+      if (own[i].code == code) route = &own[i];
+    }
+    if (route == nullptr) {
+      for (std::uint32_t sharedCode : shared) {
+        if (sharedCode == code) route = FindMonoRoute(family, code);
+      }
+    }
+    if (route == nullptr) return OSL_LEGACY_NOT_IMPLEMENTED;
+    return RunMonoRoute(*route, destination, source, n) ? OSL_LEGACY_SUCCESS
+                                                        : OSL_LEGACY_UNCLASSIFIED;
+  });
+}
+
+constexpr MonoRoute CopyRow(std::uint32_t code) noexcept { return MonoRoute{code, nullptr, nullptr}; }
+constexpr MonoRoute KernelRow(std::uint32_t code, MonoRoute::Converter kernel) noexcept {
+  return MonoRoute{code, kernel, nullptr};
+}
+
+// Y10 copies its samples unchanged into the 12-bit mono codes.
+constexpr MonoRoute kY10Own[] = {CopyRow(MONO12_REC601), CopyRow(MONO12_REC709)};
+constexpr MonoRoute kY14Own[] = {KernelRow(BGRA14, convert::ConvertY14ToBgra14_Legacy),
+                                 KernelRow(RGBA14, convert::ConvertY14ToRgba14_Legacy)};
+// 12Packed (not the 12p bit stream).
+constexpr MonoRoute kY12PackedOwn[] = {
+    KernelRow(MONO8, convert::ConvertY12PackedToMono8_Legacy),
+    KernelRow(BGR24, convert::ConvertY12PackedToBgr24_Legacy),
+    KernelRow(RGB24, convert::ConvertY12PackedToRgb24_Legacy),
+    KernelRow(MONO8_REC709, convert::ConvertY12PackedToMono8Rec709_Legacy),
+    KernelRow(MONO12_REC601, convert::ConvertY12PackedToMono12Rec601_Legacy),
+    KernelRow(MONO12_REC709, convert::ConvertY12PackedToMono12Rec709_Legacy),
+    KernelRow(BGRA12, convert::ConvertY12PackedToBgra12_Legacy),
+    KernelRow(RGBA12, convert::ConvertY12PackedToRgba12_Legacy),
+};
+
 // --- Extended transforms --------------------------------------------------------
 
 constexpr std::pair<std::uint32_t, ex::Y16Dispatcher> kY16Ex[] = {
@@ -231,6 +280,7 @@ constexpr std::uint32_t SampleShift(const SampleInfo16& info) noexcept {
 }  // namespace ostrel::interface::legacy
 
 namespace lg = ostrel::interface::legacy;
+using ostrel::interface::MonoSource;
 using ostrel::interface::PixelCountSource;
 
 #define OSTREL_LEGACY_COUNT_TRANSFORM(Name, family, lastCode)                              \
@@ -288,6 +338,24 @@ OSL_API LegacyStatus HTX_IRaw8CYGMImageTransform_3x3(void* destination, const vo
   return lg::RunCygm(ostrel::interface::kCygm3x3Drivers<ostrel::convert::CygmHeapRowTable>, false,
                      destination, source, width, height, outputFormat);
 }
+
+#define OSTREL_LEGACY_MONO_TRANSFORM(Name, family, own, ownCount, ...)                        \
+  OSL_API LegacyStatus HTX_##Name(void* destination, const void* source, uint32_t pixelCount, \
+                                  uint32_t outputFormat) {                                  \
+    return lg::RunMono(family, {__VA_ARGS__}, own, ownCount, destination, source, pixelCount, \
+                       outputFormat);                                                       \
+  }
+OSTREL_LEGACY_MONO_TRANSFORM(Y10ImageTransform, MonoSource::kY10Le, lg::kY10Own, 2, MONO8, BGR24,
+                             BGRA32, RGB24, RGBA32, MONO8_REC709, BGRA10, RGBA10)
+OSTREL_LEGACY_MONO_TRANSFORM(Y12ImageTransform, MonoSource::kY12Le, nullptr, 0, MONO8, BGR24,
+                             RGB24, MONO8_REC709, MONO12_REC601, MONO12_REC709, BGRA12, RGBA12)
+OSTREL_LEGACY_MONO_TRANSFORM(Y14ImageTransform, MonoSource::kY14Le, lg::kY14Own, 2, MONO8, BGR24,
+                             BGRA32, RGB24, RGBA32, MONO8_REC709, MONO14_REC601, MONO14_REC709)
+OSTREL_LEGACY_MONO_TRANSFORM(Y10pImageTransform, MonoSource::kY10p, nullptr, 0, MONO8, BGR24,
+                             BGRA32, RGB24, RGBA32, MONO8_REC709, MONO10_REC601, MONO10_REC709)
+OSTREL_LEGACY_MONO_TRANSFORM(Y12pImageTransform, MonoSource::kY12Packed, lg::kY12PackedOwn, 8,
+                             /* no shared codes */)
+#undef OSTREL_LEGACY_MONO_TRANSFORM
 
 // Little-endian samples (the main family's Y16 transform reads big-endian).
 OSL_API LegacyStatus HTX_Y16ImageTransform(void* destination, const void* source,
