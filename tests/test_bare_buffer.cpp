@@ -92,6 +92,23 @@ TEST_F(BareBufferTest, StatusesOfBothFamilies) {
       {"cc kind 3 on raw12 bgr48", BOTH((d, s, 4, 2, 0, handle16), Raw12ToBGR16_CC), 0, 0},
       {"y16 cc unknown kind", BOTH((d, s, 4, 2, 0, 0, handle0), Raw16ToY16_CC), -7, 0x88000007u},
       {"bgr16 cc pattern", BOTH((d, s, 4, 2, 5, 0, handle16), Raw16ToBGR16_CC), -7, 0x88000006u},
+      // Chroma-filtered and complementary mosaic.
+      {"int yuv422 pattern 4", BOTH((d, s, 4, 4, 4), Raw8ToBGR_IntYUV422), -7, 0x88000006u},
+      {"int lcaa odd width", BOTH((d, s, 5, 4, 0), Raw8ToBGR_IntLCAA), -7, kLegacyArg(3)},
+      {"int lcaav", BOTH((d, s, 8, 4, 2), Raw8ToBGR_IntLCAAV), 0, 0},
+      {"cygm bin width 2", BOTH((d, s, 2, 4), IRaw8CYGMToBGR_Bin), -7, kLegacyArg(3)},
+      {"cygm bin height 6", BOTH((d, s, 8, 6), IRaw8CYGMToBGR_Bin), -7, kLegacyArg(4)},
+      {"cygm bin", BOTH((d, s, 8, 8), IRaw8CYGMToBGR_Bin), 0, 0},
+      {"cygm 2x2 height 2", BOTH((d, s, 8, 2), IRaw8CYGMToBGR), -7, kLegacyArg(4)},
+      {"cygm 2x2", BOTH((d, s, 8, 4), IRaw8CYGMToBGR), 0, 0},
+      {"cygm 3x3 height 4", BOTH((d, s, 8, 4), IRaw8CYGMToBGR_3x3), -7, kLegacyArg(4)},
+      {"cygm 3x3", BOTH((d, s, 8, 8), IRaw8CYGMToBGR_3x3), 0, 0},
+      {"cygm mono mode 127", BOTH((d, s, 8, 8, 127), IRaw8CYGMToMono), -7, 0x88000006u},
+      {"cygm mono", BOTH((d, s, 8, 8, 131), IRaw8CYGMToMono), 0, 0},
+      // 12Packed unpackers.
+      {"unpack 8 odd width", BOTH((d, s, 3, 2), Packed12BitTo8Bit), -7, 0},
+      {"unpack 16 odd width", BOTH((d, s, 5, 1), Packed12BitTo16Bit), -7, 0},
+      {"unpack 16 null src", BOTH((d, nullptr, 4, 1), Packed12BitTo16Bit), -7, kLegacyArg(2)},
       // Pixel counts.
       {"y16 to y8 n 0", BOTH((d, s, 0), Y16ToY8), 0, 0},
       {"y16 to bgr n 0", BOTH((d, s, 0), Y16ToBGR), -7, 0},
@@ -223,6 +240,17 @@ TEST_F(BareBufferTest, Raw16ExportsShiftBigEndianSamples) {
   }
   EXPECT_TRUE(mono.GuardsIntact());
   EXPECT_TRUE(bgr.GuardsIntact());
+}
+
+TEST_F(BareBufferTest, Packed12UnpackersWorkedBytes) {
+  const std::uint8_t group[3] = {0xAB, 0xC1, 0x23};  // samples 0xAB1 and 0x23C
+  GuardedBuffer bytes(2), words(4);
+  ASSERT_EQ(OslPacked12BitTo8Bit(bytes.data(), group, 2, 1), 0);
+  ASSERT_EQ(HTX_Packed12BitTo16Bit(words.data(), group, 2, 1), 0u);
+  EXPECT_EQ(bytes.Contents(), (std::vector<std::uint8_t>{0xAB, 0x23}));
+  EXPECT_EQ(words.Contents(), (std::vector<std::uint8_t>{0xAB, 0x10, 0x23, 0xC0}));
+  EXPECT_TRUE(bytes.GuardsIntact());
+  EXPECT_TRUE(words.GuardsIntact());
 }
 
 // The older family converts odd Bayer widths, each pixel from its own cell.

@@ -220,8 +220,14 @@ std::vector<RecordBytes> RecordsFor(Family f) {
   const float m[9] = {1.25f, -0.125f, -0.1f, -0.3f, 1.5f, -0.2f, 0.05f, -0.45f, 1.6f};
   const std::int32_t q[9] = {1400, -200, -100, -300, 1500, -150, 60, -500, 2100};
   const float top = f == Family::kRaw12Bgr48 ? 4095.0f : WordChannels(f) ? 65535.0f : 255.0f;
-  return {FloatRecord(1, m, 0, 0), IntRecord(WordChannels(f) ? 3 : 2, q),
-          FloatRecord(4, m, 0.45f, top), FloatRecord(5, m, 1.8f, top)};
+  // Coefficients at the ends of 16 bits (the fast 8-bit path's range), and
+  // beyond it, where the shifted sum wraps past 16 bits.
+  const std::int32_t edge[9] = {32767, -32768, 1024, -32768, 32767, 0, 5, -7, 32767};
+  const std::int32_t wide[9] = {200000, -1024, 0, 0, 140000, -90000, -300000, 0, 1024};
+  const std::int32_t intKind = WordChannels(f) ? 3 : 2;
+  return {FloatRecord(1, m, 0, 0),        IntRecord(intKind, q),
+          IntRecord(intKind, edge),       IntRecord(intKind, wide),
+          FloatRecord(4, m, 0.45f, top),  FloatRecord(5, m, 1.8f, top)};
 }
 
 struct Size {
@@ -269,7 +275,7 @@ TEST(Legacy2x2Test, TeamSizeNeverChangesTheBytes) {
   const std::uint32_t w = 66, h = 41;
   for (Family f : {Family::kRaw8Bgr24, Family::kRaw12Bgr48, Family::kRaw16Mono16, Family::kRaw16Bgr48}) {
     const auto src = RandomBytes(SourceBytes(f, w, h), 99);
-    const RecordBytes record = RecordsFor(f)[3];
+    const RecordBytes record = RecordsFor(f)[5];
     for (std::uint32_t shift : {0u, 3u}) {
       std::vector<std::uint8_t> single(w * h * OutBytes(f));
       {

@@ -171,6 +171,57 @@ OSL_API OslErrorCode OslRaw12ToBGR16_CC(uint8_t* destination, const uint8_t* sou
                                uint32_t height, uint32_t bayerPattern, OslColorCorrectionHandle correction);
 OSL_API LegacyStatus HTX_Raw12ToBGR16_CC(uint8_t* destination, const uint8_t* source, uint32_t width,
                                 uint32_t height, uint32_t bayerPattern, OslColorCorrectionHandle correction);
+/* 8-bit Bayer to BGR24 by chroma-filtered interpolation (pair, LCAA and
+ * LCAAV windows). Width even. A driver that cannot get its scratch memory
+ * writes nothing: -14 / 0x8800001A. */
+OSL_API OslErrorCode OslRaw8ToBGR_IntYUV422(uint8_t* destination, const uint8_t* source, uint32_t width,
+                               uint32_t height, uint32_t bayerPattern);
+OSL_API LegacyStatus HTX_Raw8ToBGR_IntYUV422(uint8_t* destination, const uint8_t* source, uint32_t width,
+                                uint32_t height, uint32_t bayerPattern);
+OSL_API OslErrorCode OslRaw8ToBGR_IntLCAA(uint8_t* destination, const uint8_t* source, uint32_t width,
+                               uint32_t height, uint32_t bayerPattern);
+OSL_API LegacyStatus HTX_Raw8ToBGR_IntLCAA(uint8_t* destination, const uint8_t* source, uint32_t width,
+                                uint32_t height, uint32_t bayerPattern);
+OSL_API OslErrorCode OslRaw8ToBGR_IntLCAAV(uint8_t* destination, const uint8_t* source, uint32_t width,
+                               uint32_t height, uint32_t bayerPattern);
+OSL_API LegacyStatus HTX_Raw8ToBGR_IntLCAAV(uint8_t* destination, const uint8_t* source, uint32_t width,
+                                uint32_t height, uint32_t bayerPattern);
+
+/* Interlaced complementary-colour mosaic (two fields) to BGR24. Both
+ * families refuse sizes the drivers cannot take: width even and at least 4
+ * (binned) or 2, as argument 3; height a multiple of 4 and at least 4
+ * (binned, 2x2) or 8 (3x3, mono), as argument 4. The 3x3 form answers
+ * -14 / 0x8800001A when its row table cannot be allocated. */
+OSL_API OslErrorCode OslIRaw8CYGMToBGR_Bin(uint8_t* destination, const uint8_t* source, uint32_t width,
+                               uint32_t height);
+OSL_API LegacyStatus HTX_IRaw8CYGMToBGR_Bin(uint8_t* destination, const uint8_t* source, uint32_t width,
+                                uint32_t height);
+OSL_API OslErrorCode OslIRaw8CYGMToBGR(uint8_t* destination, const uint8_t* source, uint32_t width,
+                               uint32_t height);
+OSL_API LegacyStatus HTX_IRaw8CYGMToBGR(uint8_t* destination, const uint8_t* source, uint32_t width,
+                                uint32_t height);
+OSL_API OslErrorCode OslIRaw8CYGMToBGR_3x3(uint8_t* destination, const uint8_t* source, uint32_t width,
+                               uint32_t height);
+OSL_API LegacyStatus HTX_IRaw8CYGMToBGR_3x3(uint8_t* destination, const uint8_t* source, uint32_t width,
+                                uint32_t height);
+/* Grey BGR24 from the mosaic; mode 128..131 (-7 / 0x88000006). */
+OSL_API OslErrorCode OslIRaw8CYGMToMono(uint8_t* destination, const uint8_t* source, uint32_t width,
+                               uint32_t height, uint32_t mode);
+OSL_API LegacyStatus HTX_IRaw8CYGMToMono(uint8_t* destination, const uint8_t* source, uint32_t width,
+                                uint32_t height, uint32_t mode);
+
+/* 12Packed mono (3 bytes per 2 pixels) unpacked: width x height samples to
+ * one byte (the top 8 bits) or one big-endian 16-bit word (the 12-bit value
+ * in its top 12 bits) per pixel. Main family: width even. */
+OSL_API OslErrorCode OslPacked12BitTo8Bit(uint8_t* destination, const uint8_t* source,
+                                          uint32_t width, uint32_t height);
+OSL_API LegacyStatus HTX_Packed12BitTo8Bit(uint8_t* destination, const uint8_t* source,
+                                           uint32_t width, uint32_t height);
+OSL_API OslErrorCode OslPacked12BitTo16Bit(uint8_t* destination, const uint8_t* source,
+                                           uint32_t width, uint32_t height);
+OSL_API LegacyStatus HTX_Packed12BitTo16Bit(uint8_t* destination, const uint8_t* source,
+                                            uint32_t width, uint32_t height);
+
 /* Colour-correction records from nine row-major coefficients (R' from
  * entries 0..2, G' from 3..5, B' from 6..8), stored in Q10. The _Int8 record
  * serves the 8-bit outputs, the _Int16 record the 16-bit outputs. *handle

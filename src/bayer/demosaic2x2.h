@@ -70,7 +70,7 @@
 // Optional 16-pixel path (x86): a source of 8-bit site values may declare
 // kHasVector16 and Load16(row, x) (16 sites from x); an output may declare
 // kHasVector16 and WriteVector16(pixel, b, g, r) taking 16 pixels of 8-bit
-// channels. When both do and the processor has SSSE3, each row runs in
+// channels (and bool Vector16Usable() when that depends on its state). When both do and the processor has SSSE3, each row runs in
 // blocks of 16 pixels, then the pairs left and the edge as usual; the bytes
 // written are the same as the per-pixel path's (the tests compare both).
 // Policies without these members simply take the per-pixel path.
@@ -99,6 +99,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "bayer/destination_cursor.h"
 #include "bayer/yuv422_pixel.h"
@@ -585,6 +586,22 @@ struct HasVector16<T, std::void_t<decltype(T::kHasVector16)>>
 template <class Source, class Output>
 inline constexpr bool kUseVector16 = HasVector16<Source>::value && HasVector16<Output>::value;
 
+// An output whose 16-pixel path depends on its state (coefficient ranges)
+// says so with Vector16Usable(); the others are always usable.
+template <class T, class = void>
+struct HasVector16Usable : std::false_type {};
+template <class T>
+struct HasVector16Usable<T, std::void_t<decltype(std::declval<const T&>().Vector16Usable())>>
+    : std::true_type {};
+template <class Output>
+inline bool Vector16Usable(const Output& out) noexcept {
+  if constexpr (HasVector16Usable<Output>::value) {
+    return out.Vector16Usable();
+  } else {
+    return true;
+  }
+}
+
 #if OSTREL_HAVE_X86_SIMD
 // The same row in blocks of 16 pixels (x .. x+15, reading sites up to x+16)
 // while a block ends before the last pair, then the scalar remainder.
@@ -648,7 +665,7 @@ void Demosaic2x2(std::uint8_t* destination, const std::uint8_t* source, std::uin
   VectorRowFunction vectorRow = nullptr;
 #if OSTREL_HAVE_X86_SIMD
   if constexpr (detail::kUseVector16<Source, Output>) {
-    if (platform::CpuHasSsse3()) {
+    if (platform::CpuHasSsse3() && detail::Vector16Usable(out)) {
       vectorRow = c0 == 0 ? &detail::Row2x2Vector16<0, Source, Output, Edge>
                           : &detail::Row2x2Vector16<1, Source, Output, Edge>;
     }

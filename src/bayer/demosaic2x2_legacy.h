@@ -136,6 +136,41 @@ struct GammaMatrixCorrection {
   }
 };
 
+#if OSTREL_HAVE_X86_SIMD
+namespace vector16 {
+
+// The Q10 matrix on 16 pixels of 8-bit channels, exactly as the scalar
+// rule: each row's sum in 32-bit lanes (exact while every coefficient fits
+// 16 bits), shifted right by 10 arithmetically, then the low 16 bits read
+// as signed and saturated to 0..255 - which is the wrap-then-clamp of
+// 8-bit channels.
+OSTREL_TARGET_SSSE3 inline __m128i IntMatrixRow16(const std::int32_t* q, __m128i r, __m128i g,
+                                                  __m128i b) noexcept {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i qRg = _mm_set1_epi32(static_cast<int>((static_cast<std::uint32_t>(q[0]) & 0xFFFFu) |
+                                                      (static_cast<std::uint32_t>(q[1]) << 16)));
+  const __m128i qB = _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(q[2]) & 0xFFFFu));
+  __m128i words[2];
+  for (int half = 0; half < 2; ++half) {
+    const __m128i r16 = half == 0 ? _mm_unpacklo_epi8(r, zero) : _mm_unpackhi_epi8(r, zero);
+    const __m128i g16 = half == 0 ? _mm_unpacklo_epi8(g, zero) : _mm_unpackhi_epi8(g, zero);
+    const __m128i b16 = half == 0 ? _mm_unpacklo_epi8(b, zero) : _mm_unpackhi_epi8(b, zero);
+    __m128i sums[2];
+    for (int quarter = 0; quarter < 2; ++quarter) {
+      const __m128i rg = quarter == 0 ? _mm_unpacklo_epi16(r16, g16) : _mm_unpackhi_epi16(r16, g16);
+      const __m128i b0 = quarter == 0 ? _mm_unpacklo_epi16(b16, zero) : _mm_unpackhi_epi16(b16, zero);
+      const __m128i s = _mm_add_epi32(_mm_madd_epi16(rg, qRg), _mm_madd_epi16(b0, qB));
+      // Low 16 bits of s >> 10, sign-extended.
+      sums[quarter] = _mm_srai_epi32(_mm_slli_epi32(_mm_srai_epi32(s, 10), 16), 16);
+    }
+    words[half] = _mm_packs_epi32(sums[0], sums[1]);
+  }
+  return _mm_packus_epi16(words[0], words[1]);
+}
+
+}  // namespace vector16
+#endif
+
 // Output policy: precision step, then correction, then the plain output
 // traits Writer (which take the corrected values at the source's scale tag;
 // the word writers store them unchanged).
@@ -150,6 +185,32 @@ struct CorrectedOut {
   void Write(std::uint8_t* pixel, Rgb v) const noexcept {
     writer.template Write<kScaleBits>(pixel, correct(shift(v)));
   }
+#if OSTREL_HAVE_X86_SIMD
+  // 16 pixels at a time for the Q10 matrix on 8-bit channels, when the
+  // writer has a 16-pixel store and every coefficient fits 16 bits.
+  static constexpr bool kHasVector16 =
+      std::is_same_v<Shift, NoShift> && std::is_same_v<Correction, IntMatrixCorrection<Channels8>> &&
+      detail::HasVector16<Writer>::value;
+  bool Vector16Usable() const noexcept {
+    if constexpr (kHasVector16) {
+      for (std::int32_t q : correct.q) {
+        if (q < -32768 || q > 32767) return false;
+      }
+      return true;
+    } else {
+      return false;
+    }
+  }
+  OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
+                                         __m128i r) const noexcept {
+    if constexpr (kHasVector16) {
+      const std::int32_t* q = correct.q;
+      writer.WriteVector16(pixel, vector16::IntMatrixRow16(q + 6, r, g, b),
+                           vector16::IntMatrixRow16(q + 3, r, g, b),
+                           vector16::IntMatrixRow16(q, r, g, b));
+    }
+  }
+#endif
 };
 
 // One corrected kernel: the engine over Source with CorrectedOut.

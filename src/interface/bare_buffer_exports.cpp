@@ -4,7 +4,10 @@
 #include "bayer/demosaic2x2_kernels.h"
 #include "bayer/demosaic2x2_legacy.h"
 #include "bayer/demosaic3x3.h"
+#include "bayer/demosaic_chroma_kernels.h"
+#include "convert/cygm_drivers.h"
 #include "convert/mono8_16.h"
+#include "convert/packed_mono.h"
 #include "convert/rgb_family.h"
 #include "convert/yuv_convert.h"
 #include "interface/bare_buffer_routing.h"
@@ -167,6 +170,13 @@ OSTREL_BAYER_ROUTE(Raw12ToBGR, (BayerRules{4, true, 3}),
 OSTREL_BAYER_ROUTE(Raw12ToBGR16, kBayerPackedWords,
                    Uncorrected<b::Demosaic2x2Raw12ToBgr48_NoCorrection>(d, s, w, h, p))
 
+OSTREL_BAYER_ROUTE(Raw8ToBGR_IntYUV422, kBayerPairs,
+                   FromDriver(b::DemosaicIntYuv422Raw8ToBgr24_Direct(d, s, w, h, p)))
+OSTREL_BAYER_ROUTE(Raw8ToBGR_IntLCAA, kBayerPairs,
+                   FromDriver(b::DemosaicIntLcaaRaw8ToBgr24_Direct(d, s, w, h, p)))
+OSTREL_BAYER_ROUTE(Raw8ToBGR_IntLCAAV, kBayerPairs,
+                   FromDriver(b::DemosaicIntLcaavRaw8ToBgr24_Direct(d, s, w, h, p)))
+
 OSTREL_BAYER_CC_ROUTE(Raw8ToBGR_CC, kBayerAnyWidth, b::DispatchDemosaic2x2Raw8ToBgr24_ColorCorrection)
 OSTREL_BAYER_CC_ROUTE(Raw8ToY8_CC, kBayerAnyWidth, b::DispatchDemosaic2x2Raw8ToMono8_ColorCorrection)
 OSTREL_BAYER_CC_ROUTE(Raw12ToBGR_CC, kBayerPairs, b::DispatchDemosaic2x2Raw12ToBgr24_ColorCorrection)
@@ -211,6 +221,90 @@ OSTREL_BAYER_SHIFT_CC_ROUTE(Raw16ToY16_CC, b::DispatchDemosaic2x2Raw16ToMono16_B
 #undef OSTREL_BAYER_SHIFT_ROUTE
 #undef OSTREL_BAYER_CC_ROUTE
 #undef OSTREL_BAYER_ROUTE
+
+// --- Complementary mosaic -----------------------------------------------------
+
+// Size rules: width even and at least minWidth (argument 3), height a
+// multiple of 4 and at least minHeight (argument 4). Both families apply
+// them: the older family's drivers need them as much.
+struct CygmRules {
+  std::uint32_t minWidth;
+  std::uint32_t minHeight;
+};
+
+template <class Kernel>
+Verdict RouteCygm(const CygmRules& rules, std::uint8_t* destination, const std::uint8_t* source,
+                  std::uint32_t width, std::uint32_t height, const Kernel& kernel) noexcept {
+  if (destination == nullptr) return BadArgument(1);
+  if (source == nullptr) return BadArgument(2);
+  if (width < rules.minWidth || width % 2u != 0 || !ImageBytesRepresentable(width, height, 3)) {
+    return BadArgument(3);
+  }
+  if (height < rules.minHeight || height % 4u != 0) return BadArgument(4);
+  return kernel();
+}
+
+template <class Family>
+Verdict RouteIRaw8CYGMToBGR_Bin(std::uint8_t* destination, const std::uint8_t* source,
+                                std::uint32_t width, std::uint32_t height) noexcept {
+  return RouteCygm(CygmRules{4, 4}, destination, source, width, height, [&] {
+    c::CygmBinnedToBgr24_Direct(destination, source, width, height);
+    return Done();
+  });
+}
+template <class Family>
+Verdict RouteIRaw8CYGMToBGR(std::uint8_t* destination, const std::uint8_t* source,
+                            std::uint32_t width, std::uint32_t height) noexcept {
+  return RouteCygm(CygmRules{2, 4}, destination, source, width, height, [&] {
+    c::Cygm2x2ToBgr24_Direct(destination, source, width, height);
+    return Done();
+  });
+}
+template <class Family>
+Verdict RouteIRaw8CYGMToBGR_3x3(std::uint8_t* destination, const std::uint8_t* source,
+                                std::uint32_t width, std::uint32_t height) noexcept {
+  return RouteCygm(CygmRules{2, 8}, destination, source, width, height, [&] {
+    return FromDriver(c::Cygm3x3ToBgr24_Direct(destination, source, width, height));
+  });
+}
+// The mode (128..131) is tested first; the older family names it as the
+// fifth argument.
+template <class Family>
+Verdict RouteIRaw8CYGMToMono(std::uint8_t* destination, const std::uint8_t* source,
+                             std::uint32_t width, std::uint32_t height,
+                             std::uint32_t mode) noexcept {
+  if (destination == nullptr) return BadArgument(1);
+  if (source == nullptr) return BadArgument(2);
+  if (mode < 128u || mode > 131u) return BadArgument(5);
+  return RouteCygm(CygmRules{2, 8}, destination, source, width, height, [&] {
+    c::Cygm2x2ToBgr24_Mono_Direct(destination, source, width, height, mode);
+    return Done();
+  });
+}
+
+// --- 12Packed unpackers --------------------------------------------------------
+
+// width x height samples; the main family asks for an even width (rows of
+// whole groups). Every count is safe for the unpackers.
+template <class Family, void (*kUnpack)(std::uint8_t*, const std::uint8_t*, std::size_t) noexcept>
+Verdict RouteUnpack(std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
+                    std::uint32_t height) noexcept {
+  if (destination == nullptr) return BadArgument(1);
+  if (source == nullptr) return BadArgument(2);
+  if (Family::kIsMain && width % 2u != 0) return BadArgument(3);
+  kUnpack(destination, source, std::size_t{width} * height);
+  return Done();
+}
+template <class Family>
+Verdict RoutePacked12BitTo8Bit(std::uint8_t* destination, const std::uint8_t* source,
+                               std::uint32_t width, std::uint32_t height) noexcept {
+  return RouteUnpack<Family, c::UnpackY12PackedToMono8>(destination, source, width, height);
+}
+template <class Family>
+Verdict RoutePacked12BitTo16Bit(std::uint8_t* destination, const std::uint8_t* source,
+                                std::uint32_t width, std::uint32_t height) noexcept {
+  return RouteUnpack<Family, c::UnpackY12PackedToMono16_Be>(destination, source, width, height);
+}
 
 // --- Colour-correction records ---------------------------------------------
 
@@ -284,6 +378,9 @@ OSTREL_PAIR(Raw16ToBGR, OSTREL_BAYER_PARAMS, OSTREL_BAYER_ARGS)
 OSTREL_PAIR(Raw8ToBGR_3x3, OSTREL_BAYER_PARAMS, OSTREL_BAYER_ARGS)
 OSTREL_PAIR(Raw12ToBGR, OSTREL_BAYER_PARAMS, OSTREL_BAYER_ARGS)
 OSTREL_PAIR(Raw12ToBGR16, OSTREL_BAYER_PARAMS, OSTREL_BAYER_ARGS)
+OSTREL_PAIR(Raw8ToBGR_IntYUV422, OSTREL_BAYER_PARAMS, OSTREL_BAYER_ARGS)
+OSTREL_PAIR(Raw8ToBGR_IntLCAA, OSTREL_BAYER_PARAMS, OSTREL_BAYER_ARGS)
+OSTREL_PAIR(Raw8ToBGR_IntLCAAV, OSTREL_BAYER_PARAMS, OSTREL_BAYER_ARGS)
 OSTREL_PAIR(Raw8ToBGR_CC, OSTREL_BAYER_CC_PARAMS, OSTREL_BAYER_CC_ARGS)
 OSTREL_PAIR(Raw8ToY8_CC, OSTREL_BAYER_CC_PARAMS, OSTREL_BAYER_CC_ARGS)
 OSTREL_PAIR(Raw12ToBGR_CC, OSTREL_BAYER_CC_PARAMS, OSTREL_BAYER_CC_ARGS)
@@ -292,6 +389,20 @@ OSTREL_PAIR(Raw16ToBGR16, OSTREL_SHIFT_PARAMS, OSTREL_SHIFT_ARGS)
 OSTREL_PAIR(Raw16ToY16, OSTREL_SHIFT_PARAMS, OSTREL_SHIFT_ARGS)
 OSTREL_PAIR(Raw16ToBGR16_CC, OSTREL_SHIFT_CC_PARAMS, OSTREL_SHIFT_CC_ARGS)
 OSTREL_PAIR(Raw16ToY16_CC, OSTREL_SHIFT_CC_PARAMS, OSTREL_SHIFT_CC_ARGS)
+
+#define OSTREL_CYGM_PARAMS \
+  (uint8_t * destination, const uint8_t* source, uint32_t width, uint32_t height)
+#define OSTREL_CYGM_ARGS (destination, source, width, height)
+OSTREL_PAIR(IRaw8CYGMToBGR_Bin, OSTREL_CYGM_PARAMS, OSTREL_CYGM_ARGS)
+OSTREL_PAIR(IRaw8CYGMToBGR, OSTREL_CYGM_PARAMS, OSTREL_CYGM_ARGS)
+OSTREL_PAIR(IRaw8CYGMToBGR_3x3, OSTREL_CYGM_PARAMS, OSTREL_CYGM_ARGS)
+OSTREL_PAIR(IRaw8CYGMToMono,
+            (uint8_t * destination, const uint8_t* source, uint32_t width, uint32_t height,
+             uint32_t mode),
+            (destination, source, width, height, mode))
+
+OSTREL_PAIR(Packed12BitTo8Bit, OSTREL_CYGM_PARAMS, OSTREL_CYGM_ARGS)
+OSTREL_PAIR(Packed12BitTo16Bit, OSTREL_CYGM_PARAMS, OSTREL_CYGM_ARGS)
 
 OSTREL_PAIR(CreateColorCorrectionMatrix_Int8,
             (const float* matrix, OslColorCorrectionHandle* handle), (matrix, handle))
