@@ -13,12 +13,29 @@
 #include "bayer/destination_cursor.h"
 #include "ex16/outputs.h"
 #include "ex16/pixel_runs.h"
+#include "ex16/pixel_runs_avx2.h"
 #include "ex16/raw16ex.h"
 #include "ex16/sample16.h"
 #include "ex16/shift_table.h"
+#include "platform/cpu.h"
 #include "platform/parallel.h"
 
 namespace ostrel::ex16 {
+
+// Instruction sets the pair runs are compiled for. All arithmetic is
+// integer, so every set writes the same bytes.
+enum class Raw16Isa { kBaseline, kAvx2 };
+
+// The widest set the processor runs that has a path for Out.
+template <class Out>
+inline Raw16Isa Raw16WidestIsa() noexcept {
+#if OSTREL_HAVE_X86_SIMD
+  if constexpr (avx2::kHasPairPath<Out>) {
+    if (platform::CpuHasAvx2()) return Raw16Isa::kAvx2;
+  }
+#endif
+  return Raw16Isa::kBaseline;
+}
 
 namespace detail {
 
@@ -51,7 +68,7 @@ inline constexpr std::size_t kPairsPerSegment = 256;
 template <class Out, class Source>
 inline void DemosaicRow(std::uint8_t* row, const std::uint8_t* redRow,
                         const std::uint8_t* blueRow, std::size_t width,
-                        std::uint32_t firstRedColumn) noexcept {
+                        std::uint32_t firstRedColumn, Raw16Isa isa) noexcept {
   constexpr std::size_t P = Out::kBytesPerPixel;
   constexpr std::size_t S = kPairsPerSegment;
   const std::size_t cells = width - 1;
@@ -61,8 +78,19 @@ inline void DemosaicRow(std::uint8_t* row, const std::uint8_t* redRow,
     firstPairColumn = 1;
   }
   const std::size_t pairs = (cells - firstPairColumn) / 2;
+  std::size_t done = 0;
+#if OSTREL_HAVE_X86_SIMD
+  if constexpr (avx2::kHasPairPath<Out>) {
+    if (isa == Raw16Isa::kAvx2) {
+      done = avx2::PutPairSteps<Out, Source>(row + firstPairColumn * P,
+                                             redRow + 2 * firstPairColumn,
+                                             blueRow + 2 * firstPairColumn, pairs);
+    }
+  }
+#endif
+  (void)isa;
   std::uint16_t redEven[S + 1], redOdd[S], blueEven[S + 1], blueOdd[S];
-  for (std::size_t pair = 0; pair < pairs; pair += S) {
+  for (std::size_t pair = done; pair < pairs; pair += S) {
     const std::size_t m = pairs - pair < S ? pairs - pair : S;
     const std::size_t column = firstPairColumn + 2 * pair;
     const std::uint8_t* red = redRow + 2 * column;
@@ -85,15 +113,16 @@ inline void DemosaicRow(std::uint8_t* row, const std::uint8_t* redRow,
 
 }  // namespace detail
 
-// The launcher of one (output, byte order, shift) combination. Only bit 0
+// The frame with the pair runs of one instruction set (tests compare them);
+// the launcher passes the widest the processor runs. Only bit 0
 // (column of red) and bit 1 (row of red) of the pattern code are read, so
 // every code names one of the four layouts and the image is always fully
 // written. An image narrower or lower than two pixels has no 2x2 cell: the
 // launcher then writes nothing and returns false.
 template <class Out, ByteOrder Order, unsigned Shift>
-bool Demosaic2x2Raw16To(std::uint8_t* destination, const std::uint8_t* source,
-                        std::uint32_t width, std::uint32_t height,
-                        std::uint32_t pattern) noexcept {
+bool Demosaic2x2Raw16With(Raw16Isa isa, std::uint8_t* destination, const std::uint8_t* source,
+                          std::uint32_t width, std::uint32_t height,
+                          std::uint32_t pattern) noexcept {
   using Source = Raw16Source<Order, Shift>;
   if (width < 2 || height < 2) return false;
   constexpr std::size_t P = Out::kBytesPerPixel;
@@ -112,12 +141,21 @@ bool Demosaic2x2Raw16To(std::uint8_t* destination, const std::uint8_t* source,
     const std::uint8_t* bottom = top + sourceRowBytes;
     const bool redOnTop = ((y + rowOfRed) & 1u) == 0;
     detail::DemosaicRow<Out, Source>(cursor.current + y * rowBytes, redOnTop ? top : bottom,
-                                     redOnTop ? bottom : top, w, columnOfRed);
+                                     redOnTop ? bottom : top, w, columnOfRed, isa);
   });
 
   std::uint8_t* lastRow = cursor.current + (static_cast<std::size_t>(height) - 1) * rowBytes;
   std::memcpy(lastRow, lastRow - rowBytes, rowBytes);
   return true;
+}
+
+// The launcher of one (output, byte order, shift) combination.
+template <class Out, ByteOrder Order, unsigned Shift>
+bool Demosaic2x2Raw16To(std::uint8_t* destination, const std::uint8_t* source,
+                        std::uint32_t width, std::uint32_t height,
+                        std::uint32_t pattern) noexcept {
+  return Demosaic2x2Raw16With<Out, Order, Shift>(Raw16WidestIsa<Out>(), destination, source,
+                                                 width, height, pattern);
 }
 
 // The launchers of one output and byte order, indexed by shift.
