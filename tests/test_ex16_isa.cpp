@@ -1,6 +1,6 @@
 // Extended-depth 16-bit Bayer: every instruction set of the pair runs writes
 // the bytes of the baseline one, on exact-size source buffers and guarded
-// destinations, at odd widths around the vector step of 8 pairs (16 pixels).
+// destinations, at odd widths around the vector steps of 8 and 16 pairs.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -92,7 +92,7 @@ TEST(Ex16Isa, WidePairRunsWriteTheBaselineBytes) {
     std::uint32_t w, h;
   };
   // Below one step, one step and a cell more or less, several steps plus tails.
-  const Size sizes[] = {{3, 3}, {17, 2}, {18, 3}, {33, 5}, {35, 4}, {51, 3}, {101, 3}};
+  const Size sizes[] = {{3, 3}, {17, 2}, {18, 3}, {33, 5}, {35, 4}, {51, 3}, {67, 2}, {101, 3}};
   for (const Size sz : sizes) {
     // Samples are all 16 bits: a shift moves bits out, never in.
     const Bytes src = RandomBytes(2 * std::size_t{sz.w} * sz.h, sz.w * 7 + sz.h);

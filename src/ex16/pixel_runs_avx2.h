@@ -1,7 +1,7 @@
 // The AVX2 path of the Raw16Ex pair runs: pixel pairs straight from the two
 // source rows, without staging arrays.
 //
-// Eight cell pairs (sixteen output pixels) per step. Four unaligned loads,
+// Eight cell pairs (sixteen output pixels) per load step. Four unaligned loads,
 // at the pair's first word and one word further, of the red row (a, a1) and
 // of the blue row (b, b1) give, lane by lane, every sample the pixels need:
 // even lanes of a hold the red of the red-left cell, odd lanes of a1 the red
@@ -13,7 +13,8 @@
 // pair, which is the red-right cell's last column and always in the row.
 //
 // The channels are then interleaved by byte shuffles (three-channel
-// outputs) or weighted to luma (mono outputs). The arithmetic is the same
+// outputs; 8-bit ones pack two load steps to bytes first, so a step fills
+// whole vectors) or weighted to luma (mono outputs). The arithmetic is the same
 // integer arithmetic as the pair writer's, so both write the same bytes.
 #pragma once
 
@@ -119,29 +120,34 @@ OSTREL_TARGET_AVX2 inline Channels LoadStep(const std::uint8_t* red,
           _mm256_blend_epi16(b1, b, 0xAA)};
 }
 
-OSTREL_TARGET_AVX2 inline __m128i Shuffle(__m128i v, __m128i mask) noexcept {
-  return _mm_shuffle_epi8(v, mask);
-}
-OSTREL_TARGET_AVX2 inline __m256i Shuffle(__m256i v, __m256i mask) noexcept {
-  return _mm256_shuffle_epi8(v, mask);
-}
-OSTREL_TARGET_AVX2 inline __m128i Or(__m128i x, __m128i y) noexcept { return _mm_or_si128(x, y); }
-OSTREL_TARGET_AVX2 inline __m256i Or(__m256i x, __m256i y) noexcept {
-  return _mm256_or_si256(x, y);
-}
-
 // Three 16-byte output blocks per lane from the three channels in address
 // order.
-template <class Vector>
-OSTREL_TARGET_AVX2 inline void Interleave(const Vector (&c)[3], const Vector (&masks)[3][3],
-                                          Vector (&out)[3]) noexcept {
+OSTREL_TARGET_AVX2 inline void Interleave(const __m256i (&c)[3], const __m256i (&masks)[3][3],
+                                          __m256i (&out)[3]) noexcept {
   for (int j = 0; j < 3; ++j) {
-    out[j] = Or(Or(Shuffle(c[0], masks[j][0]), Shuffle(c[1], masks[j][1])),
-                Shuffle(c[2], masks[j][2]));
+    out[j] = _mm256_or_si256(_mm256_or_si256(_mm256_shuffle_epi8(c[0], masks[j][0]),
+                                             _mm256_shuffle_epi8(c[1], masks[j][1])),
+                             _mm256_shuffle_epi8(c[2], masks[j][2]));
   }
 }
 
-// Pairs 0 .. n - 1 with n the largest multiple of kPairsPerStep not above
+// Sixteen words of x, then sixteen of y, as 32 bytes in that order. Values
+// of at most 255 pack exactly.
+OSTREL_TARGET_AVX2 inline __m256i PackBytes(__m256i x, __m256i y) noexcept {
+  return _mm256_permute4x64_epi64(_mm256_packus_epi16(x, y), 0xD8);
+}
+
+// Pairs per step: 8-bit colour outputs take two loads' worth, so that the
+// packed bytes fill a whole vector.
+template <class Out>
+constexpr std::size_t PairsPerStep() noexcept {
+  if constexpr (!Out::kMono) {
+    if constexpr (Out::kWordBits == 8) return 2 * kPairsPerStep;
+  }
+  return kPairsPerStep;
+}
+
+// Pairs 0 .. n - 1 with n the largest multiple of PairsPerStep<Out>() not above
 // pairs; returns n. red and blue point at the first pair's red-left cell.
 template <class Out, class Source>
 OSTREL_TARGET_AVX2 std::size_t PutPairSteps(std::uint8_t* out, const std::uint8_t* red,
@@ -149,7 +155,7 @@ OSTREL_TARGET_AVX2 std::size_t PutPairSteps(std::uint8_t* out, const std::uint8_
                                             std::size_t pairs) noexcept {
   constexpr std::size_t P = Out::kBytesPerPixel;
   constexpr int drop = static_cast<int>(Out::kDropBits);
-  const std::size_t n = pairs - pairs % kPairsPerStep;
+  const std::size_t n = pairs - pairs % PairsPerStep<Out>();
   if constexpr (Out::kMono) {
     using W = typename Out::Luma;
     if constexpr (Out::kWordBits == 8) {
@@ -198,49 +204,36 @@ OSTREL_TARGET_AVX2 std::size_t PutPairSteps(std::uint8_t* out, const std::uint8_
   } else {
     static_assert(Out::kChannels == 3, "a fourth channel keeps the pair writer");
     constexpr bool bgr = Out::kOrder == ChannelOrder::Bgr;
-    constexpr unsigned wordBytes = Out::kWordBytes;
-    const ChannelMasks& m = kChannelMasks<wordBytes>;
-    if constexpr (wordBytes == 2) {
-      __m256i masks[3][3];
-      for (int j = 0; j < 3; ++j) {
-        for (int c = 0; c < 3; ++c) masks[j][c] = _mm256_broadcastsi128_si256(LoadMask(m[j][c]));
-      }
-      for (std::size_t k = 0; k < n; k += kPairsPerStep) {
+    constexpr std::size_t step = PairsPerStep<Out>();
+    const ChannelMasks& m = kChannelMasks<Out::kWordBytes>;
+    __m256i masks[3][3];
+    for (int j = 0; j < 3; ++j) {
+      for (int c = 0; c < 3; ++c) masks[j][c] = _mm256_broadcastsi128_si256(LoadMask(m[j][c]));
+    }
+    for (std::size_t k = 0; k < n; k += step) {
+      __m256i r, g, b;
+      if constexpr (Out::kWordBits == 8) {
+        const Channels low = LoadStep<Out, Source>(red + 4 * k, blue + 4 * k);
+        const Channels high = LoadStep<Out, Source>(red + 4 * (k + kPairsPerStep),
+                                                    blue + 4 * (k + kPairsPerStep));
+        r = PackBytes(low.r, high.r), g = PackBytes(low.g, high.g), b = PackBytes(low.b, high.b);
+      } else {
         const Channels c = LoadStep<Out, Source>(red + 4 * k, blue + 4 * k);
-        const __m256i first = _mm256_srli_epi16(bgr ? c.b : c.r, drop);
-        const __m256i last = _mm256_srli_epi16(bgr ? c.r : c.b, drop);
-        const __m256i channels[3] = {first, _mm256_srli_epi16(c.g, drop), last};
-        // Each lane holds eight pixels; block j of both lanes comes at once.
-        __m256i o[3];
-        Interleave(channels, masks, o);
-        std::uint8_t* p = out + 2 * k * P;
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_permute2x128_si256(o[0], o[1], 0x20));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 32),
-                            _mm256_permute2x128_si256(o[2], o[0], 0x30));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 64),
-                            _mm256_permute2x128_si256(o[1], o[2], 0x31));
+        r = _mm256_srli_epi16(c.r, drop), g = _mm256_srli_epi16(c.g, drop);
+        b = _mm256_srli_epi16(c.b, drop);
       }
-    } else {
-      __m128i masks[3][3];
-      for (int j = 0; j < 3; ++j) {
-        for (int c = 0; c < 3; ++c) masks[j][c] = LoadMask(m[j][c]);
-      }
-      for (std::size_t k = 0; k < n; k += kPairsPerStep) {
-        const Channels c = LoadStep<Out, Source>(red + 4 * k, blue + 4 * k);
-        // Values of at most 255: packing words to bytes is exact. Each
-        // packed vector holds one channel's sixteen bytes in its low half.
-        const __m256i rg = _mm256_permute4x64_epi64(_mm256_packus_epi16(c.r, c.g), 0xD8);
-        const __m256i bb = _mm256_permute4x64_epi64(_mm256_packus_epi16(c.b, c.b), 0xD8);
-        const __m128i r = _mm256_castsi256_si128(rg), g = _mm256_extracti128_si256(rg, 1);
-        const __m128i b = _mm256_castsi256_si128(bb);
-        const __m128i channels[3] = {bgr ? b : r, g, bgr ? r : b};
-        __m128i o[3];
-        Interleave(channels, masks, o);
-        std::uint8_t* p = out + 2 * k * P;
-        for (int j = 0; j < 3; ++j) {
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * j), o[j]);
-        }
-      }
+      const __m256i channels[3] = {bgr ? b : r, g, bgr ? r : b};
+      // Each lane holds half the step's pixels; block j of both lanes comes
+      // at once, and the blocks are stored lane 0's three, then lane 1's.
+      __m256i o[3];
+      Interleave(channels, masks, o);
+      std::uint8_t* p = out + 2 * k * P;
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
+                          _mm256_permute2x128_si256(o[0], o[1], 0x20));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 32),
+                          _mm256_permute2x128_si256(o[2], o[0], 0x30));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + 64),
+                          _mm256_permute2x128_si256(o[1], o[2], 0x31));
     }
   }
   return n;
