@@ -54,22 +54,31 @@ struct Case {
   IsaRunner run;
 };
 
-// Every output with a wider path.
 const Case kCases[] = {
     {"Mono8", 1, Run<ex::Mono8>},
     {"Mono8Rec709", 1, Run<ex::Mono8Rec709>},
     {"Bgr24", 3, Run<ex::Bgr24>},
     {"Rgb24", 3, Run<ex::Rgb24>},
+    {"Bgra32", 4, Run<ex::Bgra32>},
+    {"Rgba32", 4, Run<ex::Rgba32>},
     {"Mono16", 2, Run<ex::Mono16>},
     {"Mono16Rec709", 2, Run<ex::Mono16Rec709>},
     {"Bgr48", 6, Run<ex::Bgr48>},
     {"Rgb48", 6, Run<ex::Rgb48>},
+    {"Bgra16", 8, Run<ex::Bgra16>},
+    {"Rgba16", 8, Run<ex::Rgba16>},
     {"Bgr10", 6, Run<ex::Bgr10>},
     {"Bgr12", 6, Run<ex::Bgr12>},
     {"Bgr14", 6, Run<ex::Bgr14>},
     {"Rgb10", 6, Run<ex::Rgb10>},
     {"Rgb12", 6, Run<ex::Rgb12>},
     {"Rgb14", 6, Run<ex::Rgb14>},
+    {"Bgra10", 8, Run<ex::Bgra10>},
+    {"Bgra12", 8, Run<ex::Bgra12>},
+    {"Bgra14", 8, Run<ex::Bgra14>},
+    {"Rgba10", 8, Run<ex::Rgba10>},
+    {"Rgba12", 8, Run<ex::Rgba12>},
+    {"Rgba14", 8, Run<ex::Rgba14>},
     {"Mono10Rec601", 2, Run<ex::Mono10Rec601>},
     {"Mono10Rec709", 2, Run<ex::Mono10Rec709>},
     {"Mono12Rec601", 2, Run<ex::Mono12Rec601>},
@@ -84,7 +93,7 @@ Bytes RandomBytes(std::size_t count, std::uint32_t seed) {
 }
 
 TEST(Ex16Isa, WidePairRunsWriteTheBaselineBytes) {
-  if (ex::Raw16WidestIsa<ex::Bgr48>() == Raw16Isa::kBaseline) {
+  if (ex::Raw16WidestIsa() == Raw16Isa::kBaseline) {
     GTEST_SKIP() << "the processor has no wider path";
   }
   ostrel::test::ScopedThreads threads(1);

@@ -13,8 +13,10 @@
 // pair, which is the red-right cell's last column and always in the row.
 //
 // The channels are then interleaved by byte shuffles (three-channel
-// outputs; 8-bit ones pack two load steps to bytes first, so a step fills
-// whole vectors) or weighted to luma (mono outputs). The arithmetic is the same
+// outputs) or by unpacking (four-channel outputs, whose fourth channel is
+// loaded back from the destination and stored as it was), or weighted to
+// luma (mono outputs). 8-bit colour outputs pack two load steps to bytes
+// first, so a step fills whole vectors. The arithmetic is the same
 // integer arithmetic as the pair writer's, so both write the same bytes.
 #pragma once
 
@@ -32,19 +34,6 @@
 #include "ex16/sample16.h"
 
 namespace ostrel::ex16::avx2 {
-
-// Outputs with a path here: a fourth channel must stay as it was, so
-// four-channel outputs keep the pair writer.
-template <class Out>
-constexpr bool HasPairPath() noexcept {
-  if constexpr (Out::kMono) {
-    return true;
-  } else {
-    return Out::kChannels == 3;
-  }
-}
-template <class Out>
-inline constexpr bool kHasPairPath = HasPairPath<Out>();
 
 inline constexpr std::size_t kPairsPerStep = 8;
 
@@ -137,14 +126,55 @@ OSTREL_TARGET_AVX2 inline __m256i PackBytes(__m256i x, __m256i y) noexcept {
   return _mm256_permute4x64_epi64(_mm256_packus_epi16(x, y), 0xD8);
 }
 
+// Lanes of Bits bits from a and b alternately, low or high half of each
+// 128-bit lane.
+template <unsigned Bits>
+OSTREL_TARGET_AVX2 inline __m256i UnpackLow(__m256i a, __m256i b) noexcept {
+  if constexpr (Bits == 8) {
+    return _mm256_unpacklo_epi8(a, b);
+  } else if constexpr (Bits == 16) {
+    return _mm256_unpacklo_epi16(a, b);
+  } else {
+    return _mm256_unpacklo_epi32(a, b);
+  }
+}
+template <unsigned Bits>
+OSTREL_TARGET_AVX2 inline __m256i UnpackHigh(__m256i a, __m256i b) noexcept {
+  if constexpr (Bits == 8) {
+    return _mm256_unpackhi_epi8(a, b);
+  } else if constexpr (Bits == 16) {
+    return _mm256_unpackhi_epi16(a, b);
+  } else {
+    return _mm256_unpackhi_epi32(a, b);
+  }
+}
+
 // Pairs per step: 8-bit colour outputs take two loads' worth, so that the
-// packed bytes fill a whole vector.
+// packed bytes fill whole vectors.
 template <class Out>
 constexpr std::size_t PairsPerStep() noexcept {
   if constexpr (!Out::kMono) {
     if constexpr (Out::kWordBits == 8) return 2 * kPairsPerStep;
   }
   return kPairsPerStep;
+}
+
+// The colour channels of one step as they are stored: 16-bit ones with the
+// output's low bits dropped, 8-bit ones packed to 32 bytes from two load steps.
+template <class Out, class Source>
+OSTREL_TARGET_AVX2 inline Channels LoadColour(const std::uint8_t* red,
+                                              const std::uint8_t* blue) noexcept {
+  if constexpr (Out::kWordBits == 8) {
+    const Channels low = LoadStep<Out, Source>(red, blue);
+    const Channels high =
+        LoadStep<Out, Source>(red + 4 * kPairsPerStep, blue + 4 * kPairsPerStep);
+    return {PackBytes(low.r, high.r), PackBytes(low.g, high.g), PackBytes(low.b, high.b)};
+  } else {
+    constexpr int drop = static_cast<int>(Out::kDropBits);
+    const Channels c = LoadStep<Out, Source>(red, blue);
+    return {_mm256_srli_epi16(c.r, drop), _mm256_srli_epi16(c.g, drop),
+            _mm256_srli_epi16(c.b, drop)};
+  }
 }
 
 // Pairs 0 .. n - 1 with n the largest multiple of PairsPerStep<Out>() not above
@@ -201,8 +231,41 @@ OSTREL_TARGET_AVX2 std::size_t PutPairSteps(std::uint8_t* out, const std::uint8_
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 2 * k * P), luma);
       }
     }
+  } else if constexpr (Out::kChannels == 4) {
+    constexpr bool bgr = Out::kOrder == ChannelOrder::Bgr;
+    constexpr std::size_t step = PairsPerStep<Out>();
+    // Bytes of the fourth channel, taken back from the destination.
+    const __m256i fourth =
+        Out::kWordBits == 8
+            ? _mm256_set1_epi32(static_cast<int>(0xFF000000u))
+            : _mm256_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull));
+    const __m256i zero = _mm256_setzero_si256();
+    for (std::size_t k = 0; k < n; k += step) {
+      const Channels c = LoadColour<Out, Source>(red + 4 * k, blue + 4 * k);
+      const __m256i first = bgr ? c.b : c.r, last = bgr ? c.r : c.b;
+      // Channel pairs, then whole pixels; each lane holds half the step's
+      // pixels, so lane 0 of q0 .. q3 comes first in memory, then lane 1.
+      constexpr unsigned bits = Out::kWordBits;
+      const __m256i lowPairs = UnpackLow<bits>(first, c.g);
+      const __m256i highPairs = UnpackHigh<bits>(first, c.g);
+      const __m256i lowLast = UnpackLow<bits>(last, zero);
+      const __m256i highLast = UnpackHigh<bits>(last, zero);
+      const __m256i q[4] = {UnpackLow<2 * bits>(lowPairs, lowLast),
+                            UnpackHigh<2 * bits>(lowPairs, lowLast),
+                            UnpackLow<2 * bits>(highPairs, highLast),
+                            UnpackHigh<2 * bits>(highPairs, highLast)};
+      const __m256i blocks[4] = {_mm256_permute2x128_si256(q[0], q[1], 0x20),
+                                 _mm256_permute2x128_si256(q[2], q[3], 0x20),
+                                 _mm256_permute2x128_si256(q[0], q[1], 0x31),
+                                 _mm256_permute2x128_si256(q[2], q[3], 0x31)};
+      std::uint8_t* p = out + 2 * k * P;
+      for (int i = 0; i < 4; ++i) {
+        __m256i* block = reinterpret_cast<__m256i*>(p + 32 * i);
+        _mm256_storeu_si256(block,
+                            _mm256_blendv_epi8(blocks[i], _mm256_loadu_si256(block), fourth));
+      }
+    }
   } else {
-    static_assert(Out::kChannels == 3, "a fourth channel keeps the pair writer");
     constexpr bool bgr = Out::kOrder == ChannelOrder::Bgr;
     constexpr std::size_t step = PairsPerStep<Out>();
     const ChannelMasks& m = kChannelMasks<Out::kWordBytes>;
@@ -211,18 +274,8 @@ OSTREL_TARGET_AVX2 std::size_t PutPairSteps(std::uint8_t* out, const std::uint8_
       for (int c = 0; c < 3; ++c) masks[j][c] = _mm256_broadcastsi128_si256(LoadMask(m[j][c]));
     }
     for (std::size_t k = 0; k < n; k += step) {
-      __m256i r, g, b;
-      if constexpr (Out::kWordBits == 8) {
-        const Channels low = LoadStep<Out, Source>(red + 4 * k, blue + 4 * k);
-        const Channels high = LoadStep<Out, Source>(red + 4 * (k + kPairsPerStep),
-                                                    blue + 4 * (k + kPairsPerStep));
-        r = PackBytes(low.r, high.r), g = PackBytes(low.g, high.g), b = PackBytes(low.b, high.b);
-      } else {
-        const Channels c = LoadStep<Out, Source>(red + 4 * k, blue + 4 * k);
-        r = _mm256_srli_epi16(c.r, drop), g = _mm256_srli_epi16(c.g, drop);
-        b = _mm256_srli_epi16(c.b, drop);
-      }
-      const __m256i channels[3] = {bgr ? b : r, g, bgr ? r : b};
+      const Channels c = LoadColour<Out, Source>(red + 4 * k, blue + 4 * k);
+      const __m256i channels[3] = {bgr ? c.b : c.r, c.g, bgr ? c.r : c.b};
       // Each lane holds half the step's pixels; block j of both lanes comes
       // at once, and the blocks are stored lane 0's three, then lane 1's.
       __m256i o[3];

@@ -26,13 +26,10 @@ namespace ostrel::ex16 {
 // integer, so every set writes the same bytes.
 enum class Raw16Isa { kBaseline, kAvx2 };
 
-// The widest set the processor runs that has a path for Out.
-template <class Out>
+// The widest set the processor runs.
 inline Raw16Isa Raw16WidestIsa() noexcept {
 #if OSTREL_HAVE_X86_SIMD
-  if constexpr (avx2::kHasPairPath<Out>) {
-    if (platform::CpuHasAvx2()) return Raw16Isa::kAvx2;
-  }
+  if (platform::CpuHasAvx2()) return Raw16Isa::kAvx2;
 #endif
   return Raw16Isa::kBaseline;
 }
@@ -80,12 +77,10 @@ inline void DemosaicRow(std::uint8_t* row, const std::uint8_t* redRow,
   const std::size_t pairs = (cells - firstPairColumn) / 2;
   std::size_t done = 0;
 #if OSTREL_HAVE_X86_SIMD
-  if constexpr (avx2::kHasPairPath<Out>) {
-    if (isa == Raw16Isa::kAvx2) {
-      done = avx2::PutPairSteps<Out, Source>(row + firstPairColumn * P,
-                                             redRow + 2 * firstPairColumn,
-                                             blueRow + 2 * firstPairColumn, pairs);
-    }
+  if (isa == Raw16Isa::kAvx2) {
+    done = avx2::PutPairSteps<Out, Source>(row + firstPairColumn * P,
+                                           redRow + 2 * firstPairColumn,
+                                           blueRow + 2 * firstPairColumn, pairs);
   }
 #endif
   (void)isa;
@@ -154,7 +149,7 @@ template <class Out, ByteOrder Order, unsigned Shift>
 bool Demosaic2x2Raw16To(std::uint8_t* destination, const std::uint8_t* source,
                         std::uint32_t width, std::uint32_t height,
                         std::uint32_t pattern) noexcept {
-  return Demosaic2x2Raw16With<Out, Order, Shift>(Raw16WidestIsa<Out>(), destination, source,
+  return Demosaic2x2Raw16With<Out, Order, Shift>(Raw16WidestIsa(), destination, source,
                                                  width, height, pattern);
 }
 
