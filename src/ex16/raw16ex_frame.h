@@ -61,7 +61,9 @@ inline constexpr std::size_t kPairsPerSegment = 256;
 // (red-left, red-right) that share their green of red's row and their blue;
 // each segment first reads its samples into even and odd columns of the two
 // rows (one contiguous, vectorisable pass that also resolves byte order and
-// shift) and then writes its pixel pairs from those arrays.
+// shift) and then writes its pixel pairs from those arrays. With AVX2 the
+// pairs go straight from the two rows in whole vector steps, and only the
+// last few pairs of the row take the staged path.
 template <class Out, class Source>
 inline void DemosaicRow(std::uint8_t* row, const std::uint8_t* redRow,
                         const std::uint8_t* blueRow, std::size_t width,
