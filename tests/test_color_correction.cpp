@@ -90,22 +90,31 @@ TEST(ColorCorrectionRegistryTest, UnknownKindIsRefusedAndUnregistered) {
 TEST(ColorCorrectionRegistryTest, ConcurrentCreateAndDoubleDestroy) {
   constexpr int kThreads = 4, kRounds = 200;
   std::atomic<int> zeros{0}, minusOnes{0}, failures{0};
+  const auto runThreads = [&](const auto& body) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) threads.emplace_back(body);
+    for (auto& th : threads) th.join();
+  };
+  // Many threads creating and destroying their own records at once.
+  runThreads([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      ColorCorrectionRecord* own = CreateColorCorrectionInt16(kIdentity);
+      if (own == nullptr || DestroyColorCorrectionRecord(own) != 0) ++failures;
+    }
+  });
+  // Many threads racing to destroy the same records: exactly one wins each.
+  // Nothing is allocated in this phase, so a freed address cannot come back
+  // as a new record and be mistaken for the old one.
   std::vector<ColorCorrectionRecord*> shared(kRounds);
   for (auto& r : shared) r = CreateColorCorrectionInt8(kIdentity);
-  std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
-    threads.emplace_back([&] {
-      for (int i = 0; i < kRounds; ++i) {
-        ColorCorrectionRecord* own = CreateColorCorrectionInt16(kIdentity);
-        if (own == nullptr || DestroyColorCorrectionRecord(own) != 0) ++failures;
-        const std::int32_t s = DestroyColorCorrectionRecord(shared[i]);
-        if (s == 0) ++zeros;
-        else if (s == -1) ++minusOnes;
-        else ++failures;
-      }
-    });
-  }
-  for (auto& th : threads) th.join();
+  runThreads([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      const std::int32_t s = DestroyColorCorrectionRecord(shared[i]);
+      if (s == 0) ++zeros;
+      else if (s == -1) ++minusOnes;
+      else ++failures;
+    }
+  });
   EXPECT_EQ(failures.load(), 0);
   EXPECT_EQ(zeros.load(), kRounds);
   EXPECT_EQ(minusOnes.load(), kRounds * (kThreads - 1));
