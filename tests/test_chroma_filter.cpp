@@ -46,6 +46,36 @@ TEST(ChromaStage1, MatchesReferenceForEveryPatternAndSize) {
   }
 }
 
+// The 32-pixel AVX2 rows and the engine's own paths against the reference,
+// at widths with several 32-pixel blocks and remainders of every parity.
+TEST(ChromaStage1, EveryPathMatchesReference) {
+  ScopedThreads team(2);
+  std::mt19937 random(1008);
+  for (std::size_t w : {std::size_t{32}, std::size_t{34}, std::size_t{36}, std::size_t{66},
+                        std::size_t{98}, std::size_t{130}, std::size_t{162}}) {
+    const std::size_t h = 2 + 2 * (random() % 4);
+    const Bytes mosaic = RandomBytes(w * h, static_cast<std::uint32_t>(random()));
+    for (std::uint32_t code : {0u, 1u, 2u, 3u, 0xFFFFFFFFu}) {
+      const Bytes want = ReferenceYcbcr(mosaic, w, h, code == 0xFFFFFFFFu ? 3 : code);
+      for (bool avx2 : {true, false}) {
+        ostrel::bayer::yuv444Avx2Allowed = avx2;
+        GuardedBuffer out(3 * w * h);
+        ostrel::bayer::Demosaic2x2Raw8ToYuv444Pixels(out.data(), mosaic.data(),
+                                                     static_cast<std::uint32_t>(w),
+                                                     static_cast<std::uint32_t>(h), code);
+        ostrel::bayer::yuv444Avx2Allowed = true;
+        EXPECT_EQ(out.Contents(), want) << w << "x" << h << " code " << code << " avx2 " << avx2;
+        EXPECT_TRUE(out.GuardsIntact());
+      }
+      GuardedBuffer engine(3 * w * h);
+      ostrel::bayer::Demosaic2x2Raw8ToYuv444PixelsEngine(engine.data(), mosaic.data(),
+                                                         static_cast<std::uint32_t>(w),
+                                                         static_cast<std::uint32_t>(h), code);
+      EXPECT_EQ(engine.Contents(), want) << w << "x" << h << " code " << code;
+    }
+  }
+}
+
 TEST(ChromaStage1, WorkedValues) {
   using ostrel::bayer::RgbToFullRangeYCbCr;
   for (int v : {0, 1, 77, 128, 200, 255}) {

@@ -2,6 +2,7 @@
 // full-range Y, Cb, Cr bytes per pixel (3 bytes per pixel, rows packed).
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -76,8 +77,18 @@ struct FullRangeYcbcrOut {
 
 // Every pixel of a width x height mosaic from its 2x2 cell, the last column
 // and row copies of their neighbours. Pattern code 0xFFFFFFFF computes as 3.
+// Processors with AVX2 run 32 pixels per step; the others take the 2x2
+// engine's own paths. Both write the same bytes.
 void Demosaic2x2Raw8ToYuv444Pixels(std::uint8_t* ycbcr, const std::uint8_t* source,
                                    std::uint32_t width, std::uint32_t height,
                                    std::uint32_t patternCode) noexcept;
+
+// The same through the 2x2 engine only (its 16-pixel and scalar paths).
+void Demosaic2x2Raw8ToYuv444PixelsEngine(std::uint8_t* ycbcr, const std::uint8_t* source,
+                                         std::uint32_t width, std::uint32_t height,
+                                         std::uint32_t patternCode) noexcept;
+
+// Lets tests run the engine's paths on a processor with AVX2.
+inline std::atomic<bool> yuv444Avx2Allowed{true};
 
 }  // namespace ostrel::bayer

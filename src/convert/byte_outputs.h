@@ -78,12 +78,31 @@ struct ChannelOut : PixelByPixel<ChannelOut<kBytes, kR, kG, kB>> {
     }
   }
 
-  // 32 pixels from R, G, B byte vectors in pixel order, for four-byte pixels:
-  // byte 3 carried over from the destination, as Put does.
-  static constexpr bool kStoreBytes32Avx2 = kWholeWords;
+  // 32 pixels from R, G, B byte vectors in pixel order: three-byte pixels as
+  // two byte shuffles of 16 pixels; four-byte pixels with byte 3 carried
+  // over from the destination, as Put does.
+  static constexpr bool kStoreBytes32Avx2 =
+      kBytes == 3 || kWholeWords;
   __attribute__((target("avx2"))) static void StoreBytes32Avx2(std::uint8_t* out, __m256i r,
                                                                __m256i g, __m256i b) noexcept {
-    static_assert(kStoreBytes32Avx2, "four-byte pixels on a little-endian target");
+    static_assert(kStoreBytes32Avx2, "three-byte pixels, or four-byte ones on little-endian");
+    if constexpr (kBytes == 3) {
+      static constexpr ShuffleMasks kMasks = InterleaveMasks({kR, kG, kB});
+      const __m128i low[3] = {_mm256_castsi256_si128(r), _mm256_castsi256_si128(g),
+                              _mm256_castsi256_si128(b)};
+      const __m128i high[3] = {_mm256_extracti128_si256(r, 1), _mm256_extracti128_si256(g, 1),
+                               _mm256_extracti128_si256(b, 1)};
+      Shuffle48(out, low, kMasks);
+      Shuffle48(out + 48, high, kMasks);
+    } else {
+      StoreFourBytePixels32(out, r, g, b);
+    }
+  }
+
+ private:
+  __attribute__((target("avx2"))) static void StoreFourBytePixels32(std::uint8_t* out, __m256i r,
+                                                                    __m256i g,
+                                                                    __m256i b) noexcept {
     const __m256i channels[3] = {r, g, b};
     const __m256i byte0 = channels[kR == 0 ? 0 : kG == 0 ? 1 : 2];
     const __m256i byte1 = channels[kR == 1 ? 0 : kG == 1 ? 1 : 2];
@@ -109,8 +128,9 @@ struct ChannelOut : PixelByPixel<ChannelOut<kBytes, kR, kG, kB>> {
       _mm256_storeu_si256(at, _mm256_or_si256(old, ordered[q]));
     }
   }
-#endif
 
+ public:
+#endif
   static void Put(std::uint8_t* pixel, const GreyPixel& grey) noexcept {
     Put(pixel,
         ColorPixel{static_cast<std::int32_t>(grey.value), static_cast<std::int32_t>(grey.value),

@@ -25,10 +25,10 @@ struct RgbBytes32 {
   __m256i b;
 };
 
-// Decodes the first (pairs rounded down to 16) pairs at `in`, handing each
-// sixteen pairs to sink(firstPixel, pixels); returns how many pairs it decoded.
+// DecodeYuv422Avx2 with the chroma terms gathered from the tables.
 template <class Sink>
-__attribute__((target("avx2"))) inline std::size_t DecodeYuv422Avx2(const YuvLookupTables& tables,
+__attribute__((target("avx2"))) inline std::size_t DecodeYuv422GatherAvx2(
+    const YuvLookupTables& tables,
                                                                     const std::uint8_t* in,
                                                                     std::size_t pairs,
                                                                     const Sink& sink) noexcept {
@@ -71,6 +71,118 @@ __attribute__((target("avx2"))) inline std::size_t DecodeYuv422Avx2(const YuvLoo
     sink(2 * p, RgbBytes32{bytes[0], bytes[1], bytes[2]});
   }
   return p;
+}
+
+// The table terms in fixed point: trunc(c x d) for d = chroma - 128 is
+// sign(d) x ((|d| x kFraction) >> 16), plus d itself for the two
+// coefficients above one (trunc(d + x) = d + trunc(x) when x has d's sign),
+// and negated for the two negative green coefficients. The decode uses this
+// form only when it gives every entry of the tables it was handed (checked
+// once; see Yuv422FixedPointMatches), so the bytes stay the tables' bytes.
+struct YuvFixedPointTerm {
+  std::int32_t fraction;  // |fractional part of the coefficient| x 2^16, rounded to fit
+  std::int32_t whole;     // 1: add d; 0: none
+  std::int32_t sign;      // +1 or -1
+  constexpr std::int32_t operator()(std::int32_t d) const noexcept {
+    const std::int32_t magnitude = ((d < 0 ? -d : d) * fraction) >> 16;
+    const std::int32_t term = d < 0 ? -magnitude : magnitude;
+    return whole * d + sign * term;
+  }
+};
+inline constexpr YuvFixedPointTerm kFixedBlueOfU{50526, 1, 1};     // 1.771
+inline constexpr YuvFixedPointTerm kFixedRedOfV{26361, 1, 1};      // 1.4022
+inline constexpr YuvFixedPointTerm kFixedGreenOfU{22658, 0, -1};   // -0.3457
+inline constexpr YuvFixedPointTerm kFixedGreenOfV{46835, 0, -1};   // -0.7144
+
+// True when the fixed-point terms reproduce every entry of `tables`.
+inline bool YuvFixedPointMatchesTables(const YuvLookupTables& tables) noexcept {
+  for (std::int32_t i = 0; i < 256; ++i) {
+    const std::int32_t d = i - 128;
+    if (YuvEntryOffset(tables.uTerms[i]) != kFixedBlueOfU(d) ||
+        YuvEntryGreenTerm(tables.uTerms[i]) != kFixedGreenOfU(d) ||
+        YuvEntryOffset(tables.vTerms[i]) != kFixedRedOfV(d) ||
+        YuvEntryGreenTerm(tables.vTerms[i]) != kFixedGreenOfV(d)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The answer for the library's own tables is worked out once; other tables
+// are checked on every call.
+inline bool Yuv422FixedPointMatches(const YuvLookupTables& tables) noexcept {
+  if (&tables == &yuvLookupTables) {
+    static const bool matches = YuvFixedPointMatchesTables(yuvLookupTables);
+    return matches;
+  }
+  return YuvFixedPointMatchesTables(tables);
+}
+
+// sign(d) x ((|d| x fraction) >> 16) in 16-bit lanes (|d| <= 128).
+__attribute__((target("avx2"))) inline __m256i FixedTerm(__m256i d, __m256i magnitude,
+                                                         __m256i fraction) noexcept {
+  return _mm256_sign_epi16(_mm256_mulhi_epu16(magnitude, fraction), d);
+}
+
+// DecodeYuv422Avx2 with the chroma terms in fixed point (the same values as
+// the tables' entries, see YuvFixedPointTerm).
+template <class Sink>
+__attribute__((target("avx2"))) inline std::size_t DecodeYuv422FixedAvx2(
+    const std::uint8_t* in, std::size_t pairs, const Sink& sink) noexcept {
+  // U (byte 0) or V (byte 2) of each pair into both 16-bit lanes of the pair.
+  const __m256i uBoth = _mm256_setr_epi8(0, -1, 0, -1, 4, -1, 4, -1, 8, -1, 8, -1, 12, -1, 12, -1,
+                                         0, -1, 0, -1, 4, -1, 4, -1, 8, -1, 8, -1, 12, -1, 12, -1);
+  const __m256i vBoth = _mm256_setr_epi8(2, -1, 2, -1, 6, -1, 6, -1, 10, -1, 10, -1, 14, -1, 14,
+                                         -1, 2, -1, 2, -1, 6, -1, 6, -1, 10, -1, 10, -1, 14, -1,
+                                         14, -1);
+  const __m256i c128 = _mm256_set1_epi16(128);
+  const __m256i blueFraction = _mm256_set1_epi16(static_cast<short>(kFixedBlueOfU.fraction));
+  const __m256i redFraction = _mm256_set1_epi16(static_cast<short>(kFixedRedOfV.fraction));
+  const __m256i greenOfU = _mm256_set1_epi16(static_cast<short>(kFixedGreenOfU.fraction));
+  const __m256i greenOfV = _mm256_set1_epi16(static_cast<short>(kFixedGreenOfV.fraction));
+  static_assert(kFixedBlueOfU.whole == 1 && kFixedRedOfV.whole == 1 && kFixedGreenOfU.whole == 0 &&
+                    kFixedGreenOfV.whole == 0 && kFixedBlueOfU.sign == 1 &&
+                    kFixedRedOfV.sign == 1 && kFixedGreenOfU.sign == -1 &&
+                    kFixedGreenOfV.sign == -1,
+                "the vector form below hard-wires these");
+  std::size_t p = 0;
+  for (; p + 16 <= pairs; p += 16) {
+    __m256i channel[3][2];  // R, G, B of pairs p .. p+7 and p+8 .. p+15, 16-bit lanes
+    for (int half = 0; half < 2; ++half) {
+      const __m256i pairBytes =
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * (p + 8 * half)));
+      const __m256i du = _mm256_sub_epi16(_mm256_shuffle_epi8(pairBytes, uBoth), c128);
+      const __m256i dv = _mm256_sub_epi16(_mm256_shuffle_epi8(pairBytes, vBoth), c128);
+      const __m256i au = _mm256_abs_epi16(du);
+      const __m256i av = _mm256_abs_epi16(dv);
+      const __m256i luma = _mm256_srli_epi16(pairBytes, 8);  // Y0, Y1 of each pair, in pixel order
+      const __m256i red = _mm256_add_epi16(dv, FixedTerm(dv, av, redFraction));
+      const __m256i blue = _mm256_add_epi16(du, FixedTerm(du, au, blueFraction));
+      const __m256i greenLoss =
+          _mm256_add_epi16(FixedTerm(du, au, greenOfU), FixedTerm(dv, av, greenOfV));
+      channel[0][half] = _mm256_add_epi16(luma, red);
+      channel[1][half] = _mm256_sub_epi16(luma, greenLoss);
+      channel[2][half] = _mm256_add_epi16(luma, blue);
+    }
+    __m256i bytes[3];
+    for (int c = 0; c < 3; ++c) {
+      bytes[c] = _mm256_permute4x64_epi64(_mm256_packus_epi16(channel[c][0], channel[c][1]),
+                                          _MM_SHUFFLE(3, 1, 2, 0));
+    }
+    sink(2 * p, RgbBytes32{bytes[0], bytes[1], bytes[2]});
+  }
+  return p;
+}
+
+// Decodes the first (pairs rounded down to 16) pairs at `in`, handing each
+// sixteen pairs to sink(firstPixel, pixels); returns how many pairs it decoded.
+template <class Sink>
+__attribute__((target("avx2"))) inline std::size_t DecodeYuv422Avx2(const YuvLookupTables& tables,
+                                                                    const std::uint8_t* in,
+                                                                    std::size_t pairs,
+                                                                    const Sink& sink) noexcept {
+  if (Yuv422FixedPointMatches(tables)) return DecodeYuv422FixedAvx2(in, pairs, sink);
+  return DecodeYuv422GatherAvx2(tables, in, pairs, sink);
 }
 
 // Sink of DecodeYuv422Avx2 that fills three byte planes.
