@@ -81,7 +81,8 @@
 // bytes WriteVector16 would write for pixels 0..15 and then 16..31;
 // vector32.h has the luma and interleaving stores). When both do, the
 // processor has AVX2 and the 16-pixel path is usable, rows run in blocks
-// of 32, then at most one block of 16, then the scalar remainder. An
+// of 32 (the last one overlapping its neighbour rather than leaving up to
+// 31 pixels to the scalar loop), then the last pair as usual. An
 // output with only a 16-pixel writer can join by splitting the halves
 // (vector32::LowHalf / HighHalf) into two WriteVector16 calls, as
 // Yuv422Out does.
@@ -727,37 +728,57 @@ OSTREL_TARGET_SSSE3 void Row2x2Vector16(const typename Source::Row& redLine,
   Row2x2<kC0, Source, Output, Edge>(redLine, blueLine, row, width, out, x);
 }
 
-// A row in blocks of 32 pixels (reading sites up to x+32), then at most one
-// block of 16, then the scalar remainder: the same cell rule as Blocks16.
+// Pixels x .. x+31 (x even), reading sites x .. x+32: the cell rule of
+// Blocks16 on 32 lanes.
+template <unsigned kC0, class Source, class Output>
+OSTREL_TARGET_AVX2 inline void Block32(const typename Source::Row& reds,
+                                       const typename Source::Row& blues, std::uint8_t* dst,
+                                       const Output& out, std::size_t x) noexcept {
+  static_assert(Source::kScaleBits == 8, "the 32-pixel path carries 8-bit sites");
+  const __m256i phase1 = _mm256_set1_epi16(static_cast<short>(kC0 == 0 ? 0xFF00 : 0x00FF));
+  const __m256i one = _mm256_set1_epi8(1);
+  const __m256i red0 = Source::Load32(reds, x);
+  const __m256i red1 = Source::Load32(reds, x + 1);
+  const __m256i blue0 = Source::Load32(blues, x);
+  const __m256i blue1 = Source::Load32(blues, x + 1);
+  const __m256i t = _mm256_and_si256(_mm256_xor_si256(red0, red1), phase1);
+  const __m256i u = _mm256_and_si256(_mm256_xor_si256(blue0, blue1), phase1);
+  const __m256i r = _mm256_xor_si256(red0, t);
+  const __m256i g1 = _mm256_xor_si256(red1, t);
+  const __m256i b = _mm256_xor_si256(blue1, u);
+  const __m256i g2 = _mm256_xor_si256(blue0, u);
+  const __m256i g = _mm256_sub_epi8(_mm256_avg_epu8(g1, g2),
+                                    _mm256_and_si256(_mm256_xor_si256(g1, g2), one));
+  out.WriteVector32(dst + x * Output::kBytesPerPixel, b, g, r);
+}
+
+// A row in blocks of 32 pixels while a block ends before the last pair.
+// What is left short of that pair (up to 31 pixels) is covered by one more
+// block ending there, which rewrites some pixels with the bytes they
+// already hold (every output writes only its own pixels, from the source
+// alone). Rows too short for a block take the 16-pixel blocks. The last
+// pair then follows the edge policy as usual.
 template <unsigned kC0, class Source, class Output, class Edge>
 OSTREL_TARGET_AVX2 void Row2x2Vector32(const typename Source::Row& redLine,
                                        const typename Source::Row& blueLine,
                                        const DestinationCursor& row, std::size_t width,
                                        const Output& out) noexcept {
-  static_assert(Source::kScaleBits == 8, "the 32-pixel path carries 8-bit sites");
-  constexpr std::size_t kBpp = Output::kBytesPerPixel;
-  const __m256i phase1 = _mm256_set1_epi16(static_cast<short>(kC0 == 0 ? 0xFF00 : 0x00FF));
-  const __m256i one = _mm256_set1_epi8(1);
   const typename Source::Row reds = redLine;
   const typename Source::Row blues = blueLine;
   std::uint8_t* const dst = row.current;
+  const std::size_t last = width - 2;
   std::size_t x = 0;
-  for (; x + 32 <= width - 2; x += 32) {
-    const __m256i red0 = Source::Load32(reds, x);
-    const __m256i red1 = Source::Load32(reds, x + 1);
-    const __m256i blue0 = Source::Load32(blues, x);
-    const __m256i blue1 = Source::Load32(blues, x + 1);
-    const __m256i t = _mm256_and_si256(_mm256_xor_si256(red0, red1), phase1);
-    const __m256i u = _mm256_and_si256(_mm256_xor_si256(blue0, blue1), phase1);
-    const __m256i r = _mm256_xor_si256(red0, t);
-    const __m256i g1 = _mm256_xor_si256(red1, t);
-    const __m256i b = _mm256_xor_si256(blue1, u);
-    const __m256i g2 = _mm256_xor_si256(blue0, u);
-    const __m256i g = _mm256_sub_epi8(_mm256_avg_epu8(g1, g2),
-                                      _mm256_and_si256(_mm256_xor_si256(g1, g2), one));
-    out.WriteVector32(dst + x * kBpp, b, g, r);
+  for (; x + 32 <= last; x += 32) {
+    Block32<kC0, Source, Output>(reds, blues, dst, out, x);
   }
-  x = Blocks16<kC0, Source, Output>(reds, blues, dst, width, out, x);
+  if (x == 0) {
+    x = Blocks16<kC0, Source, Output>(reds, blues, dst, width, out, 0);
+  } else if (x + 1 < last) {
+    // Even start, so pairs and phases stay where they were.
+    x = (last - 32) & ~std::size_t{1};
+    Block32<kC0, Source, Output>(reds, blues, dst, out, x);
+    x += 32;
+  }
   Row2x2<kC0, Source, Output, Edge>(redLine, blueLine, row, width, out, x);
 }
 #endif
