@@ -241,8 +241,11 @@ TEST(Yuv422Pixel, PairsOfKnownColours) {
   }
 }
 
-// The 16-pixel path and the per-pixel path write the same bytes (a source
-// that hides its vector load forces the per-pixel path).
+// The 32-pixel path (where the processor has AVX2), the 16-pixel path and
+// the per-pixel path write the same bytes. A source that hides its 32-site
+// load forces the 16-pixel path, one that hides its 16-site load the
+// per-pixel path. Widths cover rows with no, one and several 32-pixel
+// blocks, a 16-pixel block after them or not, and odd widths.
 namespace vector_path {
 
 using namespace ostrel::bayer;
@@ -252,18 +255,30 @@ struct PerPixel : Source {
   static constexpr bool kHasVector16 = false;
 };
 
+template <class Source>
+struct Vector16Only : Source {
+  static constexpr bool kHasVector32 = false;
+};
+
 template <class Output, class Edge, class Source = Raw8Source>
 void ExpectBothPathsAgree(const char* name, SourceKind kind = SourceKind::Raw8) {
   ScopedThreads team(kBulkTeam);
-  for (const std::uint32_t width : {18u, 34u, 66u, 102u}) {
+  for (const std::uint32_t width :
+       {18u, 34u, 35u, 50u, 66u, 67u, 82u, 98u, 102u, 115u, 130u}) {
     const Mosaic m = RandomMosaic(kind, width, 6, width);
     for (const std::uint32_t code : {0u, 1u, 2u, 3u}) {
       GuardedBuffer fast(std::size_t{width} * 6 * Output::kBytesPerPixel);
+      GuardedBuffer narrow(fast.size());
       GuardedBuffer plain(fast.size());
       Demosaic2x2<Source, Output, Edge>(fast.data(), m.bytes.data(), width, 6, code);
+      Demosaic2x2<Vector16Only<Source>, Output, Edge>(narrow.data(), m.bytes.data(), width, 6,
+                                                      code);
       Demosaic2x2<PerPixel<Source>, Output, Edge>(plain.data(), m.bytes.data(), width, 6, code);
       EXPECT_TRUE(fast.GuardsIntact()) << name;
+      EXPECT_TRUE(narrow.GuardsIntact()) << name;
       EXPECT_EQ(fast.Contents(), plain.Contents()) << name << " width " << width << " code " << code;
+      EXPECT_EQ(narrow.Contents(), plain.Contents())
+          << name << " width " << width << " code " << code;
     }
   }
 }
@@ -281,6 +296,8 @@ TEST(Demosaic2x2VectorPath, MatchesThePerPixelPath) {
   ExpectBothPathsAgree<Yuv422Out, LastPairFromCell>("Yuv422");
   ExpectBothPathsAgree<Bgr24Out, CopyLastPixel, Raw16FirstByteSource>(
       "Raw16FirstByte Bgr24", SourceKind::Raw16BeFirstByte);
+  ExpectBothPathsAgree<Mono8Out<Rec601>, LastPairFromCell, Raw16FirstByteSource>(
+      "Raw16FirstByte Mono8", SourceKind::Raw16BeFirstByte);
 }
 
 }  // namespace vector_path

@@ -75,6 +75,18 @@
 // written are the same as the per-pixel path's (the tests compare both).
 // Policies without these members simply take the per-pixel path.
 //
+// Optional 32-pixel path (x86, AVX2), on top of the 16-pixel one: a source
+// may add kHasVector32 and Load32(row, x) (__m256i, 32 sites from x), an
+// output kHasVector32 and WriteVector32(pixel, b, g, r) (32 pixels, the
+// bytes WriteVector16 would write for pixels 0..15 and then 16..31;
+// vector32.h has the luma and interleaving stores). When both do, the
+// processor has AVX2 and the 16-pixel path is usable, rows run in blocks
+// of 32 (the last one overlapping its neighbour rather than leaving up to
+// 31 pixels to the scalar loop), then the last pair as usual. An
+// output with only a 16-pixel writer can join by splitting the halves
+// (vector32::LowHalf / HighHalf) into two WriteVector16 calls, as
+// Yuv422Out does.
+//
 // Edge policy (what pixel width-1 gets):
 //   LastPairFromCell: the last pair is computed from the cell of width-2,
 //     both pixels written with the same computed bytes (untouched bytes,
@@ -105,6 +117,7 @@
 #include "bayer/yuv422_pixel.h"
 #include "platform/cpu.h"
 #include "platform/parallel.h"
+#include "bayer/vector32.h"
 
 #if OSTREL_HAVE_X86_SIMD
 #include <immintrin.h>
@@ -136,6 +149,10 @@ struct Raw8Source {
   static constexpr bool kHasVector16 = true;
   OSTREL_TARGET_SSSE3 static __m128i Load16(const Row& row, std::size_t x) noexcept {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(row.bytes + x));
+  }
+  static constexpr bool kHasVector32 = true;
+  OSTREL_TARGET_AVX2 static __m256i Load32(const Row& row, std::size_t x) noexcept {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.bytes + x));
   }
 #endif
 };
@@ -174,6 +191,17 @@ struct Raw16FirstByteSource {
     const auto* words = reinterpret_cast<const __m128i*>(row.bytes + 2 * x);
     return _mm_packus_epi16(_mm_and_si128(_mm_loadu_si128(words), low),
                             _mm_and_si128(_mm_loadu_si128(words + 1), low));
+  }
+  // The first bytes of 32 words (64 bytes from word x); the pack works per
+  // 128-bit half, the permute puts its quarters back in order.
+  static constexpr bool kHasVector32 = true;
+  OSTREL_TARGET_AVX2 static __m256i Load32(const Row& row, std::size_t x) noexcept {
+    const __m256i low = _mm256_set1_epi16(0x00FF);
+    const auto* words = reinterpret_cast<const __m256i*>(row.bytes + 2 * x);
+    const __m256i packed =
+        _mm256_packus_epi16(_mm256_and_si256(_mm256_loadu_si256(words), low),
+                            _mm256_and_si256(_mm256_loadu_si256(words + 1), low));
+    return _mm256_permute4x64_epi64(packed, 0xD8);
   }
 #endif
 };
@@ -365,6 +393,16 @@ struct LumaOut {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + 16), high);
     }
   }
+  static constexpr bool kHasVector32 = true;
+  OSTREL_TARGET_AVX2 void WriteVector32(std::uint8_t* pixel, __m256i b, __m256i g,
+                                        __m256i r) const noexcept {
+    if constexpr (kBytes == 1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel),
+                          vector32::LumaBytes32<Weights>(r, g, b));
+    } else {
+      vector32::StoreLumaWords32<Weights>(pixel, r, g, b);
+    }
+  }
 #endif
 };
 template <class Weights>
@@ -399,6 +437,19 @@ struct Colour8Out {
       vector16::Store4x16KeepFourth(pixel, channel);
     }
   }
+  static constexpr bool kHasVector32 = kHasVector16;
+  OSTREL_TARGET_AVX2 void WriteVector32(std::uint8_t* pixel, __m256i b, __m256i g,
+                                        __m256i r) const noexcept {
+    __m256i channel[3];
+    channel[kOffR] = r;
+    channel[kOffG] = g;
+    channel[kOffB] = b;
+    if constexpr (kBytes == 3) {
+      vector32::Store3x32(pixel, channel);
+    } else {
+      vector32::Store4x32KeepFourth(pixel, channel);
+    }
+  }
 #endif
 };
 using Bgr24Out = Colour8Out<3, 2, 1, 0>;
@@ -427,6 +478,13 @@ struct GreyBgr24Out {
     const __m128i channel[3] = {y, y, y};
     vector16::Store3x16(pixel, channel);
   }
+  static constexpr bool kHasVector32 = true;
+  OSTREL_TARGET_AVX2 void WriteVector32(std::uint8_t* pixel, __m256i b, __m256i g,
+                                        __m256i r) const noexcept {
+    const __m256i y = vector32::LumaBytes32<Rec601>(r, g, b);
+    const __m256i channel[3] = {y, y, y};
+    vector32::Store3x32(pixel, channel);
+  }
 #endif
 };
 
@@ -452,6 +510,15 @@ struct Yuv422Out {
   OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
                                          __m128i r) const noexcept {
     vector16::StoreYuv422x16(pixel, r, g, b);
+  }
+  // Two groups of 16: the wide path gains the wider cell arithmetic.
+  static constexpr bool kHasVector32 = true;
+  OSTREL_TARGET_AVX2 void WriteVector32(std::uint8_t* pixel, __m256i b, __m256i g,
+                                        __m256i r) const noexcept {
+    using vector32::HighHalf;
+    using vector32::LowHalf;
+    vector16::StoreYuv422x16(pixel, LowHalf(r), LowHalf(g), LowHalf(b));
+    vector16::StoreYuv422x16(pixel + 32, HighHalf(r), HighHalf(g), HighHalf(b));
   }
 #endif
 };
@@ -586,6 +653,18 @@ struct HasVector16<T, std::void_t<decltype(T::kHasVector16)>>
 template <class Source, class Output>
 inline constexpr bool kUseVector16 = HasVector16<Source>::value && HasVector16<Output>::value;
 
+// Whether a policy offers the 32-pixel path; the engine takes it only for
+// policies that offer the 16-pixel path too (it finishes rows with it).
+template <class T, class = void>
+struct HasVector32 : std::false_type {};
+template <class T>
+struct HasVector32<T, std::void_t<decltype(T::kHasVector32)>>
+    : std::bool_constant<T::kHasVector32> {};
+
+template <class Source, class Output>
+inline constexpr bool kUseVector32 =
+    kUseVector16<Source, Output> && HasVector32<Source>::value && HasVector32<Output>::value;
+
 // An output whose 16-pixel path depends on its state (coefficient ranges)
 // says so with Vector16Usable(); the others are always usable.
 template <class T, class = void>
@@ -603,25 +682,19 @@ inline bool Vector16Usable(const Output& out) noexcept {
 }
 
 #if OSTREL_HAVE_X86_SIMD
-// The same row in blocks of 16 pixels (x .. x+15, reading sites up to x+16)
-// while a block ends before the last pair, then the scalar remainder.
-// Lanes of column phase 1 (odd lanes when kC0 is 0) swap the two sites of
-// each line, so one xor-select gives red/green 1 and blue/green 2.
-template <unsigned kC0, class Source, class Output, class Edge>
-OSTREL_TARGET_SSSE3 void Row2x2Vector16(const typename Source::Row& redLine,
-                                        const typename Source::Row& blueLine,
-                                        const DestinationCursor& row, std::size_t width,
-                                        const Output& out) noexcept {
+// Blocks of 16 pixels (x .. x+15, reading sites up to x+16) from pixel x
+// (even) while a block ends before the last pair; returns the first pixel
+// left. Lanes of column phase 1 (odd lanes when kC0 is 0) swap the two
+// sites of each line, so one xor-select gives red/green 1 and blue/green 2.
+template <unsigned kC0, class Source, class Output>
+OSTREL_TARGET_SSSE3 std::size_t Blocks16(const typename Source::Row& reds,
+                                         const typename Source::Row& blues, std::uint8_t* dst,
+                                         std::size_t width, const Output& out,
+                                         std::size_t x) noexcept {
   static_assert(Source::kScaleBits == 8, "the 16-pixel path carries 8-bit sites");
   constexpr std::size_t kBpp = Output::kBytesPerPixel;
   const __m128i phase1 = _mm_set1_epi16(static_cast<short>(kC0 == 0 ? 0xFF00 : 0x00FF));
   const __m128i one = _mm_set1_epi8(1);
-  // Local copies: the stores below cannot change them, so the compiler
-  // keeps the row addresses in registers.
-  const typename Source::Row reds = redLine;
-  const typename Source::Row blues = blueLine;
-  std::uint8_t* const dst = row.current;
-  std::size_t x = 0;
   for (; x + 16 <= width - 2; x += 16) {
     const __m128i red0 = Source::Load16(reds, x);
     const __m128i red1 = Source::Load16(reds, x + 1);
@@ -637,6 +710,74 @@ OSTREL_TARGET_SSSE3 void Row2x2Vector16(const typename Source::Row& redLine,
     const __m128i g =
         _mm_sub_epi8(_mm_avg_epu8(g1, g2), _mm_and_si128(_mm_xor_si128(g1, g2), one));
     out.WriteVector16(dst + x * kBpp, b, g, r);
+  }
+  return x;
+}
+
+// A row in blocks of 16 pixels, then the scalar remainder.
+template <unsigned kC0, class Source, class Output, class Edge>
+OSTREL_TARGET_SSSE3 void Row2x2Vector16(const typename Source::Row& redLine,
+                                        const typename Source::Row& blueLine,
+                                        const DestinationCursor& row, std::size_t width,
+                                        const Output& out) noexcept {
+  // Local copies: the stores cannot change them, so the compiler keeps the
+  // row addresses in registers.
+  const typename Source::Row reds = redLine;
+  const typename Source::Row blues = blueLine;
+  const std::size_t x = Blocks16<kC0, Source, Output>(reds, blues, row.current, width, out, 0);
+  Row2x2<kC0, Source, Output, Edge>(redLine, blueLine, row, width, out, x);
+}
+
+// Pixels x .. x+31 (x even), reading sites x .. x+32: the cell rule of
+// Blocks16 on 32 lanes.
+template <unsigned kC0, class Source, class Output>
+OSTREL_TARGET_AVX2 inline void Block32(const typename Source::Row& reds,
+                                       const typename Source::Row& blues, std::uint8_t* dst,
+                                       const Output& out, std::size_t x) noexcept {
+  static_assert(Source::kScaleBits == 8, "the 32-pixel path carries 8-bit sites");
+  const __m256i phase1 = _mm256_set1_epi16(static_cast<short>(kC0 == 0 ? 0xFF00 : 0x00FF));
+  const __m256i one = _mm256_set1_epi8(1);
+  const __m256i red0 = Source::Load32(reds, x);
+  const __m256i red1 = Source::Load32(reds, x + 1);
+  const __m256i blue0 = Source::Load32(blues, x);
+  const __m256i blue1 = Source::Load32(blues, x + 1);
+  const __m256i t = _mm256_and_si256(_mm256_xor_si256(red0, red1), phase1);
+  const __m256i u = _mm256_and_si256(_mm256_xor_si256(blue0, blue1), phase1);
+  const __m256i r = _mm256_xor_si256(red0, t);
+  const __m256i g1 = _mm256_xor_si256(red1, t);
+  const __m256i b = _mm256_xor_si256(blue1, u);
+  const __m256i g2 = _mm256_xor_si256(blue0, u);
+  const __m256i g = _mm256_sub_epi8(_mm256_avg_epu8(g1, g2),
+                                    _mm256_and_si256(_mm256_xor_si256(g1, g2), one));
+  out.WriteVector32(dst + x * Output::kBytesPerPixel, b, g, r);
+}
+
+// A row in blocks of 32 pixels while a block ends before the last pair.
+// What is left short of that pair (up to 31 pixels) is covered by one more
+// block ending there, which rewrites some pixels with the bytes they
+// already hold (every output writes only its own pixels, from the source
+// alone). Rows too short for a block take the 16-pixel blocks. The last
+// pair then follows the edge policy as usual.
+template <unsigned kC0, class Source, class Output, class Edge>
+OSTREL_TARGET_AVX2 void Row2x2Vector32(const typename Source::Row& redLine,
+                                       const typename Source::Row& blueLine,
+                                       const DestinationCursor& row, std::size_t width,
+                                       const Output& out) noexcept {
+  const typename Source::Row reds = redLine;
+  const typename Source::Row blues = blueLine;
+  std::uint8_t* const dst = row.current;
+  const std::size_t last = width - 2;
+  std::size_t x = 0;
+  for (; x + 32 <= last; x += 32) {
+    Block32<kC0, Source, Output>(reds, blues, dst, out, x);
+  }
+  if (x == 0) {
+    x = Blocks16<kC0, Source, Output>(reds, blues, dst, width, out, 0);
+  } else if (x + 1 < last) {
+    // Even start, so pairs and phases stay where they were.
+    x = (last - 32) & ~std::size_t{1};
+    Block32<kC0, Source, Output>(reds, blues, dst, out, x);
+    x += 32;
   }
   Row2x2<kC0, Source, Output, Edge>(redLine, blueLine, row, width, out, x);
 }
@@ -668,6 +809,12 @@ void Demosaic2x2(std::uint8_t* destination, const std::uint8_t* source, std::uin
     if (platform::CpuHasSsse3() && detail::Vector16Usable(out)) {
       vectorRow = c0 == 0 ? &detail::Row2x2Vector16<0, Source, Output, Edge>
                           : &detail::Row2x2Vector16<1, Source, Output, Edge>;
+    }
+  }
+  if constexpr (detail::kUseVector32<Source, Output>) {
+    if (vectorRow != nullptr && platform::CpuHasAvx2()) {
+      vectorRow = c0 == 0 ? &detail::Row2x2Vector32<0, Source, Output, Edge>
+                          : &detail::Row2x2Vector32<1, Source, Output, Edge>;
     }
   }
 #endif
