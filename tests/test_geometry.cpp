@@ -2,6 +2,7 @@
 // through both exported families.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -377,8 +378,9 @@ TEST(Flip, YuvGroupsMoveWholeWithTheirLumasReversed) {
   Fill(buffer, {10, 1, 2, 20, 3, 4, 30, 5, 6, 40, 7, 8, 10, 1, 2, 20, 3, 4, 30, 5, 6, 40, 7, 8});
   ASSERT_EQ(OslFlip(buffer.data(), 8, 2, 1, 1), 0);
   const Bytes mirrored = {30, 8, 7, 40, 6, 5, 10, 4, 3, 20, 2, 1};
-  Bytes twice = mirrored;
-  twice.insert(twice.end(), mirrored.begin(), mirrored.end());
+  Bytes twice(2 * mirrored.size());
+  std::copy(mirrored.begin(), mirrored.end(), twice.begin());
+  std::copy(mirrored.begin(), mirrored.end(), twice.begin() + mirrored.size());
   EXPECT_EQ(buffer.Contents(), twice);
   EXPECT_TRUE(buffer.GuardsIntact());
   // A single group (the middle unit of the reversal) is still mirrored.

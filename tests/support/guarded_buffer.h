@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace ostrel::test {
@@ -15,8 +16,8 @@ class GuardedBuffer {
 
   explicit GuardedBuffer(std::size_t size, std::uint8_t sentinel = 0xA5,
                          std::uint8_t guard = 0x5A)
-      : size_(size), guard_(guard), bytes_(size + 2 * kGuard, guard) {
-    std::fill(data(), data() + size_, sentinel);
+      : size_(CheckedSize(size)), guard_(guard), bytes_(size_ + 2 * kGuard, guard) {
+    std::fill_n(bytes_.begin() + kGuard, size_, sentinel);
   }
 
   std::uint8_t* data() { return bytes_.data() + kGuard; }
@@ -35,6 +36,13 @@ class GuardedBuffer {
   std::vector<std::uint8_t> Contents() const { return {data(), data() + size_}; }
 
  private:
+  // A size whose guards would not fit is a test bug; saying so up front also
+  // lets the optimiser see the fill is bounded.
+  static std::size_t CheckedSize(std::size_t size) {
+    if (size > std::vector<std::uint8_t>().max_size() - 2 * kGuard) throw std::length_error("GuardedBuffer");
+    return size;
+  }
+
   std::size_t size_;
   std::uint8_t guard_;
   std::vector<std::uint8_t> bytes_;
