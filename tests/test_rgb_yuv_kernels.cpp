@@ -193,6 +193,30 @@ TEST_P(RgbFamily, OddAddressesGiveTheSameBytes) {
             ConvertAtOffset(c.kernel, source, count, OutBytes(c.output), 0));
 }
 
+// The vector and baseline bodies give the same bytes on random counts, with
+// source and destination exactly as large as the count needs (so a wide
+// access past either end is caught under the address sanitizer).
+TEST_P(RgbFamily, VectorAndBaselineBodiesAgreeOnExactBuffers) {
+  const RgbCase& c = GetParam();
+  std::mt19937 rng(17);
+  std::vector<std::size_t> counts = {0, 1, 31, 32, 33, 63, 64, 65, 300};
+  for (int k = 0; k < 24; ++k) counts.push_back(rng() % 301);
+  for (std::size_t count : counts) {
+    const auto source = RandomBytes(count * SourceBytes(c.source), static_cast<std::uint32_t>(count));
+    for (int threads : {1, 3}) {
+      ScopedThreads team(threads);
+      std::vector<std::uint8_t> results[2];
+      for (bool baseline : {false, true}) {
+        ScopedBaselineBodies build(baseline);
+        std::vector<std::uint8_t> out(count * OutBytes(c.output), 0x5A);
+        EXPECT_TRUE(c.kernel(out.data(), source.data(), count));
+        results[baseline] = std::move(out);
+      }
+      EXPECT_EQ(results[0], results[1]) << count << " pixels, " << threads << " threads";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Converters, RgbFamily, ::testing::ValuesIn(kRgbCases),
                          [](const auto& info) { return std::string(info.param.name); });
 

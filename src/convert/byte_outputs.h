@@ -29,6 +29,17 @@ struct LumaOut : PixelByPixel<LumaOut<kWr, kWg, kWb, kRounding>> {
   }
 };
 
+// The weights of a luma output (for vector luma paths).
+template <class Output>
+struct LumaWeights {
+  static constexpr bool kIs = false;
+};
+template <std::int32_t kWr, std::int32_t kWg, std::int32_t kWb, std::int32_t kRounding>
+struct LumaWeights<LumaOut<kWr, kWg, kWb, kRounding>> {
+  static constexpr bool kIs = true;
+  static constexpr std::int32_t kR = kWr, kG = kWg, kB = kWb, kRound = kRounding;
+};
+
 using Mono8Out = LumaOut<77, 150, 29, 0>;
 using Mono8Rec709Out = LumaOut<54, 184, 18, 128>;
 

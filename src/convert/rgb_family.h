@@ -10,6 +10,7 @@
 
 #include "convert/byte_outputs.h"
 #include "convert/byte_shuffle_avx2.h"
+#include "convert/luma_avx2.h"
 #include "convert/per_pixel.h"
 
 namespace ostrel::convert {
@@ -20,7 +21,8 @@ struct ByteRgbSource {
   static constexpr std::size_t kElementBytes = kBytes;
   static constexpr std::size_t kPixelsPerElement = 1;
 #if defined(__x86_64__) || defined(__i386__)
-  // Three-byte pixels to three-byte pixels are a byte shuffle.
+  // Three-byte pixels to three-byte pixels are a byte shuffle; luma outputs
+  // take a 16-bit weighted sum of the gathered channels.
   template <class Output>
   __attribute__((target("avx2"))) std::size_t ConvertRunAvx2(std::uint8_t* out,
                                                              const std::uint8_t* in,
@@ -30,6 +32,9 @@ struct ByteRgbSource {
       return PermuteThreeBytePixelsAvx2<SourceOf(L::kROffset, L::kGOffset, 0),
                                         SourceOf(L::kROffset, L::kGOffset, 1),
                                         SourceOf(L::kROffset, L::kGOffset, 2)>(out, in, elements);
+    } else if constexpr (LumaWeights<Output>::kIs) {
+      using W = LumaWeights<Output>;
+      return LumaRunAvx2<kBytes, kR, kG, kB, W::kR, W::kG, W::kB, W::kRound>(out, in, elements);
     } else {
       return 0;
     }
