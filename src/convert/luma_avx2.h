@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "convert/byte_shuffle_avx2.h"
+
 namespace ostrel::convert {
 
 using WordGatherMask = std::array<std::uint8_t, 16>;
@@ -30,7 +32,7 @@ constexpr WordGatherMask WordGather(std::size_t offset, std::size_t h, std::size
 }
 
 __attribute__((target("avx2"))) inline __m256i BroadcastMask(const WordGatherMask& m) noexcept {
-  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m.data())));
+  return _mm256_broadcastsi128_si256(Mask(m));
 }
 
 // The 16-bit luma sums of 16 pixels whose channels are in words r, g, b.
