@@ -66,22 +66,16 @@ struct Half {
 // and follow one rule; p points at the first pixel of the first pair, g at
 // its group, o is the byte offset of the row LCAAV looks at.
 
-enum class Window {
-  kPair,   // the pair's own two pixels, floor average
-  kLcaa,   // the two pixels before the pair and its own two, floor average
-  kLcaav,  // pixels m-1 .. m+2 in this row and at offset o, (sum + 4) >> 3
-};
-
-template <Window kWindow>
+template <ChromaWindow kWindow>
 void ScalarRun(const std::uint8_t* p, std::uint8_t* g, std::int64_t count,
                std::ptrdiff_t o) noexcept {
   if (count <= 0) return;
   constexpr std::ptrdiff_t kStep = 2 * kPixelBytes;
-  if constexpr (kWindow == Window::kPair) {
+  if constexpr (kWindow == ChromaWindow::kPairs) {
     for (std::int64_t k = 0; k < count; ++k, p += kStep, g += kPairBytes) {
       PutPair(g, p, (p[1] + p[4]) >> 1, (p[2] + p[5]) >> 1);
     }
-  } else if constexpr (kWindow == Window::kLcaa) {
+  } else if constexpr (kWindow == ChromaWindow::kLcaa) {
     // Consecutive windows share a pixel pair: carry the previous pair's sum.
     std::uint32_t u0 = static_cast<std::uint32_t>(p[-5]) + p[-2];
     std::uint32_t v0 = static_cast<std::uint32_t>(p[-4]) + p[-1];
@@ -210,22 +204,22 @@ OSTREL_TARGET_SSSE3 inline void TwoRowSums16(const std::uint8_t* p, std::ptrdiff
 //          sums moved on by one pair, carried from block to block);
 //   LCAAV: (first[j] + second[j] + 4) / 8 with first = both rows' sums of
 //          pixels m-1, m and second = those of m+1, m+2 = first[j+1].
-template <Window kWindow>
+template <ChromaWindow kWindow>
 OSTREL_TARGET_SSSE3 std::int64_t VectorRun(const std::uint8_t* p, std::uint8_t* g,
                                            std::int64_t count, std::ptrdiff_t o) noexcept {
-  constexpr int kShift = kWindow == Window::kPair ? 1 : kWindow == Window::kLcaa ? 2 : 3;
+  constexpr int kShift = kWindow == ChromaWindow::kPairs ? 1 : kWindow == ChromaWindow::kLcaa ? 2 : 3;
   constexpr std::ptrdiff_t kBlockBytes = 16 * kPixelBytes;
-  const __m128i round = _mm_set1_epi16(kWindow == Window::kLcaav ? 4 : 0);
+  const __m128i round = _mm_set1_epi16(kWindow == ChromaWindow::kLcaav ? 4 : 0);
   const std::int64_t blocks = count / 8;
   __m128i carried[2] = {_mm_setzero_si128(), _mm_setzero_si128()};  // see below
-  if constexpr (kWindow == Window::kLcaav) {
+  if constexpr (kWindow == ChromaWindow::kLcaav) {
     if (blocks > 0) TwoRowSums16(p - kPixelBytes, o, carried);
   }
   for (std::int64_t b = 0; b < blocks; ++b, p += kBlockBytes, g += 8 * kPairBytes) {
     __m128i sums[2];
-    if constexpr (kWindow == Window::kPair) {
+    if constexpr (kWindow == ChromaWindow::kPairs) {
       ChromaPairSums16(p, sums);
-    } else if constexpr (kWindow == Window::kLcaa) {
+    } else if constexpr (kWindow == ChromaWindow::kLcaa) {
       __m128i own[2];
       ChromaPairSums16(p, own);
       __m128i before[2];
@@ -275,7 +269,7 @@ inline bool UseVectorRuns() noexcept {
 #endif
 }
 
-template <Window kWindow>
+template <ChromaWindow kWindow>
 void PlainRun(const std::uint8_t* p, std::uint8_t* g, std::int64_t count, std::ptrdiff_t o,
               bool vector) noexcept {
   std::int64_t done = 0;
@@ -348,12 +342,12 @@ void FilterRow(const Half& half, std::int64_t row, bool vector) noexcept {
   const std::int64_t begin = row * half.pairsPerRow;
   const std::int64_t end = begin + half.pairsPerRow;
   if constexpr (kWindow == ChromaWindow::kPairs) {
-    PlainRun<Window::kPair>(half.Pixel(2 * begin), half.Group(begin), end - begin, 0, vector);
+    PlainRun<ChromaWindow::kPairs>(half.Pixel(2 * begin), half.Group(begin), end - begin, 0, vector);
   } else if constexpr (kWindow == ChromaWindow::kLcaa) {
     // Pair 0 has no pixels before it: its own two only.
     const std::int64_t first = begin == 0 ? 1 : begin;
-    if (begin == 0) ScalarRun<Window::kPair>(half.Pixel(0), half.Group(0), 1, 0);
-    PlainRun<Window::kLcaa>(half.Pixel(2 * first), half.Group(first), end - first, 0, vector);
+    if (begin == 0) ScalarRun<ChromaWindow::kPairs>(half.Pixel(0), half.Group(0), 1, 0);
+    PlainRun<ChromaWindow::kLcaa>(half.Pixel(2 * first), half.Group(first), end - first, 0, vector);
   } else {
     // The middle pairs run unchecked; the few pairs at the row's ends whose
     // window differs (first pair of the half, the last pairs of the last two
@@ -366,7 +360,7 @@ void FilterRow(const Half& half, std::int64_t row, bool vector) noexcept {
     for (std::int64_t k = begin; k < plainBegin; ++k) LcaavPairClamped(half, k);
     for (std::int64_t k = plainEnd; k < end; ++k) LcaavPairClamped(half, k);
     const std::ptrdiff_t o = (rowLook == Look::kDown ? half.width : -half.width) * kPixelBytes;
-    PlainRun<Window::kLcaav>(half.Pixel(2 * plainBegin), half.Group(plainBegin),
+    PlainRun<ChromaWindow::kLcaav>(half.Pixel(2 * plainBegin), half.Group(plainBegin),
                              plainEnd - plainBegin, o, vector);
   }
 }

@@ -31,7 +31,11 @@ void FilterChromaLcaav(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint
                        std::uint32_t rows) noexcept;
 
 // The three windows, for code that picks a filter at compile time.
-enum class ChromaWindow { kPairs, kLcaa, kLcaav };
+enum class ChromaWindow {
+  kPairs,  // the pair's own two pixels, floor average
+  kLcaa,   // the two pixels before the pair and its own two, floor average
+  kLcaav,  // pixels m-1 .. m+2 in this row and in the row LCAAV looks at, (sum + 4) >> 3
+};
 
 // Rows rowBegin .. rowEnd-1 of a half of `rows` rows, on the calling thread
 // (for drivers that work through the image in blocks). ycbcr holds the
