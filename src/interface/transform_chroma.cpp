@@ -4,13 +4,11 @@
 #include "bayer/demosaic_chroma_kernels.h"
 #include "interface/guard.h"
 #include "interface/transform_common.h"
+#include "model/output_formats.h"
 #include "ostrel/transform_chroma.h"
 
 namespace ostrel::interface {
 namespace {
-
-// Bytes per destination pixel by output code; 0 marks a code without a row.
-constexpr std::uint32_t kBytesPerPixel[bayer::kChromaOutputCodes] = {1, 3, 4, 3, 4, 1, 0, 2, 2};
 
 // The checks and the call shared by the three modes; only the driver table
 // and the status of a refused pattern differ.
@@ -24,7 +22,7 @@ OslErrorCode TransformChroma(const bayer::ChromaDriverTable& drivers, OslErrorCo
   if (outputFormat >= bayer::kChromaOutputCodes || drivers[outputFormat] == nullptr) {
     return OSL_ERR_NOT_IMPLEMENTED;
   }
-  if (!ImageBytesRepresentable(width, height, kBytesPerPixel[outputFormat])) {
+  if (!ImageBytesRepresentable(width, height, model::OutputFormatTraits(outputFormat).bytesPerPixel)) {
     return OSL_ERR_BAD_PARAMETER;
   }
   const bool done = drivers[outputFormat](static_cast<std::uint8_t*>(destination),
