@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "bayer/destination_cursor.h"
 #include "ex16/outputs.h"
 #include "ex16/pixel_runs.h"
 #include "ex16/pixel_runs_avx2.h"
@@ -126,8 +125,6 @@ bool Demosaic2x2Raw16With(Raw16Isa isa, std::uint8_t* destination, const std::ui
   const std::size_t w = width;
   const std::size_t rowBytes = w * P;
   const std::size_t sourceRowBytes = w * 2;
-  const DestinationCursor cursor{destination, destination,
-                                 destination + rowBytes * static_cast<std::size_t>(height), 0};
   const std::uint32_t columnOfRed = pattern & 1u;
   const std::uint32_t rowOfRed = (pattern >> 1) & 1u;
 
@@ -137,11 +134,11 @@ bool Demosaic2x2Raw16With(Raw16Isa isa, std::uint8_t* destination, const std::ui
     const std::uint8_t* top = source + y * sourceRowBytes;
     const std::uint8_t* bottom = top + sourceRowBytes;
     const bool redOnTop = ((y + rowOfRed) & 1u) == 0;
-    detail::DemosaicRow<Out, Source>(cursor.current + y * rowBytes, redOnTop ? top : bottom,
+    detail::DemosaicRow<Out, Source>(destination + y * rowBytes, redOnTop ? top : bottom,
                                      redOnTop ? bottom : top, w, columnOfRed, isa);
   });
 
-  std::uint8_t* lastRow = cursor.current + (static_cast<std::size_t>(height) - 1) * rowBytes;
+  std::uint8_t* lastRow = destination + (static_cast<std::size_t>(height) - 1) * rowBytes;
   std::memcpy(lastRow, lastRow - rowBytes, rowBytes);
   return true;
 }

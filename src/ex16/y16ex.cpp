@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "bayer/destination_cursor.h"
 #include "ex16/outputs.h"
 #include "ex16/sample16.h"
 #include "ex16/shift_table.h"
@@ -28,13 +27,12 @@ bool ConvertY16To(std::uint8_t* destination, const std::uint8_t* source,
   using Source = Raw16Source<Order, Shift>;
   constexpr std::size_t P = Out::kBytesPerPixel;
   const std::size_t count = pixelCount;
-  const DestinationCursor cursor{destination, destination, destination + count * P, 0};
   const std::size_t blocks = (count + kPixelsPerBlock - 1) / kPixelsPerBlock;
   platform::ParallelFor(std::int64_t{0}, static_cast<std::int64_t>(blocks),
                         [&](std::int64_t block) noexcept {
     const std::size_t first = static_cast<std::size_t>(block) * kPixelsPerBlock;
     const std::size_t last = std::min(count, first + kPixelsPerBlock);
-    std::uint8_t* const out = cursor.current;
+    std::uint8_t* const out = destination;
     const std::uint8_t* const in = source;
     for (std::size_t i = first; i < last; ++i) {
       PutGrey<Out>(out + i * P, Out::Reduce(Source::Load(in + 2 * i)));
