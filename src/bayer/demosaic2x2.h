@@ -157,20 +157,25 @@ struct Raw8Source {
 #endif
 };
 
-// 16-bit little-endian words used at their full value.
-struct Raw16LeSource {
+// 16-bit words used at their full value, in either byte order (big-endian:
+// byte 0 is the high byte).
+template <bool kBigEndian>
+struct Raw16WordSource {
   static constexpr int kScaleBits = 16;
   struct Row {
     const std::uint8_t* bytes;
     std::uint32_t operator[](std::size_t x) const noexcept {
-      return static_cast<std::uint32_t>(bytes[2 * x]) |
-             (static_cast<std::uint32_t>(bytes[2 * x + 1]) << 8);
+      const std::uint32_t first = bytes[2 * x];
+      const std::uint32_t second = bytes[2 * x + 1];
+      return kBigEndian ? (first << 8) | second : first | (second << 8);
     }
   };
   Row RowAt(const std::uint8_t* base, std::size_t width, std::size_t y) const noexcept {
     return Row{base + y * width * 2u};
   }
 };
+using Raw16LeSource = Raw16WordSource<false>;
+using Raw16BeSource = Raw16WordSource<true>;
 
 // 16-bit words of which only the first byte (the high byte of a big-endian
 // word) is read.

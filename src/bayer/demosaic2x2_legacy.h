@@ -48,20 +48,6 @@ namespace ostrel::bayer {
 // ---------------------------------------------------------------------------
 // Source and output policies of the record-applying kernels
 
-// 16-bit big-endian words at their full value (byte 0 is the high byte).
-struct Raw16BeSource {
-  static constexpr int kScaleBits = 16;
-  struct Row {
-    const std::uint8_t* bytes;
-    std::uint32_t operator[](std::size_t x) const noexcept {
-      return (static_cast<std::uint32_t>(bytes[2 * x]) << 8) | bytes[2 * x + 1];
-    }
-  };
-  Row RowAt(const std::uint8_t* base, std::size_t width, std::size_t y) const noexcept {
-    return Row{base + y * width * 2u};
-  }
-};
-
 // Precision steps: the cell's values (green already the floor mean at
 // source scale) shifted right by a fixed or a per-call amount. Shifting the
 // floor mean equals shifting the green sum once by one more bit.
