@@ -8,9 +8,10 @@
  * 0 RG, 1 GB, 2 GR, 3 BG, or 0xFFFFFFFF.
  *
  * The older family tests pointers, patterns, flags and shifts; of the image
- * sizes it refuses only what no kernel can convert safely: a Bayer width
- * below 2 (or odd, for 12Packed sources and the 3x3 kernel) gives
- * 0x88000004, a Bayer height below 2 gives 0x88000005.
+ * sizes it refuses only what the kernel cannot serve: a Bayer width below 2
+ * (or odd, for 12Packed sources, the 3x3 kernel and the chroma-filtered
+ * interpolations) gives 0x88000004, a Bayer height below 2 (or odd, for the
+ * chroma-filtered interpolations) gives 0x88000005.
  */
 #ifndef OSTREL_BARE_BUFFER_H
 #define OSTREL_BARE_BUFFER_H
@@ -172,8 +173,8 @@ OSL_API OslErrorCode OslRaw12ToBGR16_CC(uint8_t* destination, const uint8_t* sou
 OSL_API LegacyStatus HTX_Raw12ToBGR16_CC(uint8_t* destination, const uint8_t* source, uint32_t width,
                                 uint32_t height, uint32_t bayerPattern, OslColorCorrectionHandle correction);
 /* 8-bit Bayer to BGR24 by chroma-filtered interpolation (pair, LCAA and
- * LCAAV windows). Width even. A driver that cannot get its scratch memory
- * writes nothing: -14 / 0x8800001A. */
+ * LCAAV windows). Width and height even. A driver that cannot get its
+ * scratch memory writes nothing: -14 / 0x8800001A. */
 OSL_API OslErrorCode OslRaw8ToBGR_IntYUV422(uint8_t* destination, const uint8_t* source, uint32_t width,
                                uint32_t height, uint32_t bayerPattern);
 OSL_API LegacyStatus HTX_Raw8ToBGR_IntYUV422(uint8_t* destination, const uint8_t* source, uint32_t width,

@@ -165,16 +165,16 @@ OSTREL_BAYER_ROUTE(Raw16ToBGR, kBayerWords,
                    Plain<b::Demosaic2x2Raw16ToBgr24_Be_Direct>(d, s, w, h, p))
 OSTREL_BAYER_ROUTE(Raw8ToBGR_3x3, kBayerPairs,
                    FromKernel(b::Demosaic3x3Raw8ToBgr24_Direct(d, s, w, h, p)))
-OSTREL_BAYER_ROUTE(Raw12ToBGR, (BayerRules{4, true, 3}),
+OSTREL_BAYER_ROUTE(Raw12ToBGR, (BayerRules{4, true, false, 3}),
                    Uncorrected<b::Demosaic2x2Raw12ToBgr24_NoCorrection>(d, s, w, h, p))
 OSTREL_BAYER_ROUTE(Raw12ToBGR16, kBayerPackedWords,
                    Uncorrected<b::Demosaic2x2Raw12ToBgr48_NoCorrection>(d, s, w, h, p))
 
-OSTREL_BAYER_ROUTE(Raw8ToBGR_IntYUV422, kBayerPairs,
+OSTREL_BAYER_ROUTE(Raw8ToBGR_IntYUV422, kBayerHalfImages,
                    FromDriver(b::DemosaicIntYuv422Raw8ToBgr24_Direct(d, s, w, h, p)))
-OSTREL_BAYER_ROUTE(Raw8ToBGR_IntLCAA, kBayerPairs,
+OSTREL_BAYER_ROUTE(Raw8ToBGR_IntLCAA, kBayerHalfImages,
                    FromDriver(b::DemosaicIntLcaaRaw8ToBgr24_Direct(d, s, w, h, p)))
-OSTREL_BAYER_ROUTE(Raw8ToBGR_IntLCAAV, kBayerPairs,
+OSTREL_BAYER_ROUTE(Raw8ToBGR_IntLCAAV, kBayerHalfImages,
                    FromDriver(b::DemosaicIntLcaavRaw8ToBgr24_Direct(d, s, w, h, p)))
 
 OSTREL_BAYER_CC_ROUTE(Raw8ToBGR_CC, kBayerAnyWidth, b::DispatchDemosaic2x2Raw8ToBgr24_ColorCorrection)
