@@ -385,8 +385,9 @@ TEST(ChromaDrivers, DirectBgr24MatchesTheScratchDriver) {
 TEST(ChromaDrivers, EveryBlockSizeWritesTheSameBytes) {
   using ostrel::bayer::ChromaWindow;
   using ostrel::bayer::DemosaicIntRaw8InBlocks;
-  using Bgr24 = ostrel::bayer::PairOutput<&ostrel::convert::ConvertYuv422ToBgr24, 3>;
-  using Rgba32 = ostrel::bayer::PairOutput<&ostrel::convert::ConvertYuv422ToRgba32, 4>;
+  using ostrel::bayer::ConvertUyvyTo;
+  using Bgr24 = ostrel::bayer::PairOutput<&ConvertUyvyTo<ostrel::convert::Bgr24Out>, 3>;
+  using Rgba32 = ostrel::bayer::PairOutput<&ConvertUyvyTo<ostrel::convert::Rgba32Out>, 4>;
   ScopedThreads team(kFixtureTeam);
   struct Window {
     Mode mode;

@@ -13,7 +13,7 @@
 
 #include "bayer/demosaic2x2.h"
 #include "bayer/demosaic2x2_kernels.h"
-#include "bayer/yuv422_pixel.h"
+#include "pixel/yuv422_pixel.h"
 #include "support/bayer2x2_reference.h"
 #include "support/guarded_buffer.h"
 #include "support/threads.h"

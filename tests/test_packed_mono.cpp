@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "convert/byte_outputs.h"
+#include "pixel/byte_outputs.h"
 #include "convert/packed_mono.h"
 #include "convert/word_outputs.h"
 #include "support/end_guarded_source.h"

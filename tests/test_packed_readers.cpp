@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bayer/packed_readers.h"
+#include "pixel/packed_readers.h"
 #include "support/packed_streams.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "convert/mono8_16.h"
-#include "convert/per_pixel.h"
+#include "pixel/per_pixel.h"
 #include "convert/rgb_family.h"
 #include "convert/yuv_convert.h"
 #include "support/guarded_buffer.h"

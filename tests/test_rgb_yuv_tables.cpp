@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "convert/yuv_tables.h"
+#include "pixel/yuv_tables.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "convert/yuv_decode_avx2.h"
-#include "convert/yuv_tables.h"
+#include "pixel/yuv_decode_avx2.h"
+#include "pixel/yuv_tables.h"
 #include "platform/cpu.h"
 
 #if OSTREL_HAVE_X86_SIMD

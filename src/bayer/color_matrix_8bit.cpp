@@ -4,10 +4,9 @@
 #include <cstdint>
 
 #include "bayer/color_matrix.h"
-#include "bayer/packed_readers.h"
-#include "convert/byte_outputs.h"
-#include "convert/per_pixel.h"
-#include "convert/rgb_family.h"
+#include "pixel/packed_readers.h"
+#include "pixel/byte_outputs.h"
+#include "pixel/per_pixel.h"
 
 namespace ostrel::bayer {
 

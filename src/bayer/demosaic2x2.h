@@ -113,8 +113,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "bayer/destination_cursor.h"
-#include "bayer/yuv422_pixel.h"
+#include "pixel/destination_cursor.h"
+#include "pixel/yuv422_pixel.h"
 #include "platform/cpu.h"
 #include "platform/parallel.h"
 #include "bayer/vector32.h"

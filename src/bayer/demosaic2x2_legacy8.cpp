@@ -4,7 +4,7 @@
 #include "bayer/demosaic2x2_legacy.h"
 #include "bayer/demosaic2x2_packed_kernels.h"
 #include "bayer/output_words16.h"
-#include "bayer/packed_readers.h"
+#include "pixel/packed_readers.h"
 
 namespace ostrel::bayer {
 

@@ -2,7 +2,7 @@
 #include "bayer/demosaic2x2.h"
 #include "bayer/demosaic2x2_packed_kernels.h"
 #include "bayer/output_words16.h"
-#include "bayer/packed_readers.h"
+#include "pixel/packed_readers.h"
 
 namespace ostrel::bayer {
 

@@ -13,7 +13,6 @@
 #include "bayer/chroma_filter.h"
 #include "bayer/demosaic_chroma.h"
 #include "bayer/uyvy_mono16.h"
-#include "convert/yuv_convert.h"
 
 namespace ostrel::bayer {
 
@@ -33,12 +32,12 @@ using ChromaDriverTable = std::array<Raw8ChromaDriver, kChromaOutputCodes>;
 
 template <ChromaWindow Filter>
 inline constexpr ChromaDriverTable kChromaDrivers = {
-    &DemosaicIntRaw8<Filter, PairOutput<&convert::ConvertYuv422ToMono8, 1>>,
-    &DemosaicIntRaw8<Filter, PairOutput<&convert::ConvertYuv422ToBgr24, 3>>,
-    &DemosaicIntRaw8<Filter, PairOutput<&convert::ConvertYuv422ToBgra32, 4>>,
-    &DemosaicIntRaw8<Filter, PairOutput<&convert::ConvertYuv422ToRgb24, 3>>,
-    &DemosaicIntRaw8<Filter, PairOutput<&convert::ConvertYuv422ToRgba32, 4>>,
-    &DemosaicIntRaw8<Filter, PairOutput<&convert::ConvertYuv422ToMono8Rec709, 1>>,
+    &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyTo<convert::Mono8Out>, 1>>,
+    &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyTo<convert::Bgr24Out>, 3>>,
+    &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyTo<convert::Bgra32Out>, 4>>,
+    &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyTo<convert::Rgb24Out>, 3>>,
+    &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyTo<convert::Rgba32Out>, 4>>,
+    &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyTo<convert::Mono8Rec709Out>, 1>>,
     nullptr,
     &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyToMono16, 2>>,
     &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyToMono16Rec709, 2>>,
@@ -78,7 +77,7 @@ inline constexpr Raw8ChromaDriver DemosaicIntLcaavRaw8ToMono16Rec709 = kIntLcaav
 // the destination, so only the pair buffer is allocated.
 template <ChromaWindow Filter>
 inline constexpr Raw8ChromaDriver kChromaDirectBgr24Driver =
-    &DemosaicIntRaw8<Filter, PairOutput<&convert::ConvertYuv422ToBgr24_Direct, 3>,
+    &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyTo<convert::Bgr24Out>, 3>,
                      YcbcrPlacement::kDestination>;
 
 inline constexpr Raw8ChromaDriver DemosaicIntYuv422Raw8ToBgr24_Direct =

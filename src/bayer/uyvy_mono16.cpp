@@ -1,6 +1,6 @@
 #include "bayer/uyvy_mono16.h"
 
-#include "convert/yuv_convert.h"
+#include "pixel/yuv_sources.h"
 
 namespace ostrel::bayer {
 

@@ -1,16 +1,18 @@
-// YUV 4:2:2 (U, Y0, V, Y1) pairs to 16-bit mono words: the output stage of
-// the chroma-filtered drivers for MONO16 and MONO16_REC709.
+// The output stage of the chroma-filtered drivers: YUV 4:2:2 (U, Y0, V, Y1)
+// pairs to the 8-bit outputs, and to 16-bit mono words for MONO16 and
+// MONO16_REC709.
 //
 // Each pixel is decoded to clamped R, G, B exactly as the YUV 4:2:2
-// converters do, and its word is the 8-bit luma zero-extended, little-endian
-// (0..255, not scaled). An odd last pixel is not written. Returns true.
+// converters do. A mono word is the 8-bit luma zero-extended, little-endian
+// (0..255, not scaled). An odd last pixel is not written. Each returns true.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "convert/byte_outputs.h"
-#include "convert/per_pixel.h"
+#include "pixel/byte_outputs.h"
+#include "pixel/per_pixel.h"
+#include "pixel/yuv_sources.h"
 
 namespace ostrel::bayer {
 
@@ -25,6 +27,13 @@ struct ZeroExtendedLumaOut : convert::PixelByPixel<ZeroExtendedLumaOut<Luma8Out>
     pixel[1] = 0;
   }
 };
+
+// The bytes of the YUV 4:2:2 converter to the same 8-bit output.
+template <class Output>
+bool ConvertUyvyTo(std::uint8_t* destination, const std::uint8_t* source,
+                   std::size_t pixelCount) noexcept {
+  return convert::ConvertPerPixel<convert::Yuv422Source, Output>(destination, source, pixelCount);
+}
 
 bool ConvertUyvyToMono16(std::uint8_t* destination, const std::uint8_t* source,
                          std::size_t pixelCount) noexcept;

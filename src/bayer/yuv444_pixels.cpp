@@ -7,7 +7,7 @@
 #if OSTREL_HAVE_X86_SIMD
 #include <immintrin.h>
 
-#include "convert/byte_shuffle_avx2.h"
+#include "pixel/byte_shuffle_avx2.h"
 #endif
 
 namespace ostrel::bayer {

@@ -13,10 +13,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "bayer/destination_cursor.h"
-#include "bayer/yuv422_pixel.h"
-#include "convert/byte_outputs.h"
-#include "convert/per_pixel.h"
+#include "pixel/destination_cursor.h"
+#include "pixel/yuv422_pixel.h"
+#include "pixel/byte_outputs.h"
+#include "pixel/per_pixel.h"
 
 namespace ostrel::convert {
 

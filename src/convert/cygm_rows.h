@@ -18,7 +18,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "bayer/destination_cursor.h"
+#include "pixel/destination_cursor.h"
 #include "convert/cygm_pixel.h"
 
 namespace ostrel::convert {

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "convert/byte_shuffle_avx2.h"
+#include "pixel/byte_shuffle_avx2.h"
 
 namespace ostrel::convert {
 

@@ -1,6 +1,6 @@
 // Y16 instantiations of the per-pixel frame: the little-endian high-byte
 // converters and the bare-buffer kernels with byte order, shift and rounding.
-#include "convert/byte_outputs.h"
+#include "pixel/byte_outputs.h"
 #include "convert/mono8_16.h"
 
 namespace ostrel::convert {

@@ -1,5 +1,5 @@
 // Y8 instantiations of the per-pixel frame.
-#include "convert/byte_outputs.h"
+#include "pixel/byte_outputs.h"
 #include "convert/mono8_16.h"
 
 namespace ostrel::convert {

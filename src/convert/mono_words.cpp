@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "convert/byte_outputs.h"
+#include "pixel/byte_outputs.h"
 #include "convert/word_outputs.h"
 
 namespace ostrel::convert {

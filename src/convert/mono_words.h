@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "convert/mono8_16.h"
-#include "convert/per_pixel.h"
+#include "pixel/per_pixel.h"
 
 namespace ostrel::convert {
 

@@ -26,9 +26,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "bayer/packed_readers.h"
+#include "pixel/packed_readers.h"
 #include "convert/packed_mono_simd.h"
-#include "convert/per_pixel.h"
+#include "pixel/per_pixel.h"
 #include "platform/cpu.h"
 
 namespace ostrel::convert {

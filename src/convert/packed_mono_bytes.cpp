@@ -1,5 +1,5 @@
 // Packed mono to the 8-bit outputs: the sample's top eight bits as grey.
-#include "convert/byte_outputs.h"
+#include "pixel/byte_outputs.h"
 #include "convert/packed_mono.h"
 
 namespace ostrel::convert {

@@ -32,7 +32,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "bayer/packed_readers.h"
+#include "pixel/packed_readers.h"
 
 namespace ostrel::convert::simd {
 

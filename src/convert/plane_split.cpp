@@ -2,7 +2,7 @@
 // whether a luma plane is written.
 #include "convert/plane_split.h"
 
-#include "convert/yuv_tables.h"
+#include "pixel/yuv_tables.h"
 #include "platform/parallel.h"
 
 namespace ostrel::convert {

@@ -1,6 +1,6 @@
 #include "convert/rgb_family.h"
 
-#include "convert/byte_outputs.h"
+#include "pixel/byte_outputs.h"
 
 namespace ostrel::convert {
 namespace {

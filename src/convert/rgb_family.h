@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "convert/byte_outputs.h"
-#include "convert/byte_shuffle_avx2.h"
+#include "pixel/byte_outputs.h"
+#include "pixel/byte_shuffle_avx2.h"
 #include "convert/luma_avx2.h"
-#include "convert/per_pixel.h"
+#include "pixel/per_pixel.h"
 
 namespace ostrel::convert {
 

@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "convert/per_pixel.h"
+#include "pixel/per_pixel.h"
 
 namespace ostrel::convert {
 

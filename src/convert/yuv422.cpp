@@ -1,5 +1,5 @@
 // YUV 4:2:2 instantiations of the YUV converters.
-#include "convert/byte_outputs.h"
+#include "pixel/byte_outputs.h"
 #include "convert/yuv_convert.h"
 
 namespace ostrel::convert {

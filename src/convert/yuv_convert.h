@@ -9,72 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
-#include "convert/per_pixel.h"
-#include "convert/yuv_decode_avx2.h"
-#include "convert/yuv_tables.h"
+#include "pixel/yuv_sources.h"
 
 namespace ostrel::convert {
-
-// Outputs with a vector store of 32 pixels from R, G, B byte vectors.
-template <class Output, class = void>
-struct HasStoreBytes32Avx2 : std::false_type {};
-template <class Output>
-struct HasStoreBytes32Avx2<Output, std::void_t<decltype(Output::kStoreBytes32Avx2)>>
-    : std::bool_constant<Output::kStoreBytes32Avx2> {};
-
-// One element of kBytes bytes: U at kU, V at kV, the pixels' luma at kY....
-template <std::size_t kBytes, std::size_t kU, std::size_t kV, std::size_t... kY>
-struct PackedYuvSource {
-  static constexpr std::size_t kElementBytes = kBytes;
-  static constexpr std::size_t kPixelsPerElement = sizeof...(kY);
-  const YuvLookupTables* tables = &yuvLookupTables;
-
-#if defined(__x86_64__) || defined(__i386__)
-  // The AVX2 body decodes runs of elements in vectors, gathering the chroma
-  // entries from the tables.
-  static constexpr bool kPlanarAvx2 = true;
-  __attribute__((target("avx2"))) std::size_t DecodePlanarAvx2(const std::uint8_t* in,
-                                                               std::size_t elements,
-                                                               std::uint8_t* r, std::uint8_t* g,
-                                                               std::uint8_t* b) const noexcept {
-    if constexpr (kBytes == 4 && kU == 0 && kV == 2 && sizeof...(kY) == 2) {
-      return DecodeYuv422PlanarAvx2(*tables, in, elements, r, g, b);
-    } else {
-      return DecodeYuvElementsPlanarAvx2<kBytes, kU, kV, kY...>(*tables, in, elements, r, g, b);
-    }
-  }
-
-  // YUV 4:2:2 pairs straight to outputs with a 32-pixel vector store.
-  template <class Output>
-  __attribute__((target("avx2"))) std::size_t ConvertRunAvx2(std::uint8_t* out,
-                                                             const std::uint8_t* in,
-                                                             std::size_t elements) const noexcept {
-    if constexpr (kBytes == 4 && kU == 0 && kV == 2 && sizeof...(kY) == 2 &&
-                  HasStoreBytes32Avx2<Output>::value) {
-      return DecodeYuv422Avx2(*tables, in, elements, OutputSink<Output>{out});
-    } else {
-      return 0;
-    }
-  }
-#endif
-
-  PixelGroup<ColorPixel, sizeof...(kY)> Decode(const std::uint8_t* e) const noexcept {
-    const YuvChromaOffsets chroma = LookUpYuvChroma(*tables, e[kU], e[kV]);
-    return {{Pixel(e[kY], chroma)...}};
-  }
-
- private:
-  static ColorPixel Pixel(std::int32_t y, const YuvChromaOffsets& chroma) noexcept {
-    const DecodedRgb rgb = DecodeYuvPacked(y, chroma);
-    return ColorPixel{rgb.r, rgb.g, rgb.b};
-  }
-};
-
-using Yuv444Source = PackedYuvSource<3, 0, 2, 1>;
-using Yuv422Source = PackedYuvSource<4, 0, 2, 1, 3>;
-using Yuv411Source = PackedYuvSource<6, 0, 3, 1, 2, 4, 5>;
 
 bool ConvertYuv444ToMono8(std::uint8_t* destination, const std::uint8_t* source,
                           std::size_t pixelCount) noexcept;
@@ -89,7 +27,6 @@ bool ConvertYuv444ToBgra32(std::uint8_t* destination, const std::uint8_t* source
 bool ConvertYuv444ToRgba32(std::uint8_t* destination, const std::uint8_t* source,
                            std::size_t pixelCount) noexcept;
 
-// Also the output stage of the chroma-filtered demosaic drivers.
 bool ConvertYuv422ToMono8(std::uint8_t* destination, const std::uint8_t* source,
                           std::size_t pixelCount) noexcept;
 bool ConvertYuv422ToMono8Rec709(std::uint8_t* destination, const std::uint8_t* source,

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "convert/yuv_tables.h"
+#include "pixel/yuv_tables.h"
 
 namespace ostrel::convert {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "bayer/destination_cursor.h"
+#include "pixel/destination_cursor.h"
 
 namespace ostrel {
 

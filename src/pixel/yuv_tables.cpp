@@ -1,4 +1,4 @@
-#include "convert/yuv_tables.h"
+#include "pixel/yuv_tables.h"
 
 #include "platform/once.h"
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "convert/byte_shuffle_avx2.h"
-#include "convert/per_pixel.h"
+#include "pixel/byte_shuffle_avx2.h"
+#include "pixel/per_pixel.h"
 
 namespace ostrel::convert {
 

@@ -66,7 +66,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "bayer/destination_cursor.h"
+#include "pixel/destination_cursor.h"
 #include "platform/parallel.h"
 
 namespace ostrel::convert {
