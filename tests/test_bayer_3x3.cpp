@@ -317,7 +317,7 @@ void CompareRowWriters(const char* name) {
     GuardedBuffer scalar(w * Output::kBytesPerPixel), vector(w * Output::kBytesPerPixel);
     bayer::Demosaic3x3Row<Output, false>(scalar.data(), src.data(), src.data() + w, src.data() + 2 * w, w, redRow,
                                          redColumnOdd);
-    if (!ostrel::platform::CpuHasSsse3()) return;
+    if (!ostrel::platform::IsaAvailable(ostrel::platform::Isa::kSsse3)) return;
     bayer::Demosaic3x3Row<Output, true>(vector.data(), src.data(), src.data() + w, src.data() + 2 * w, w, redRow,
                                         redColumnOdd);
     EXPECT_EQ(scalar.Contents(), vector.Contents()) << name << " kind " << kind;

@@ -11,6 +11,7 @@
 #include "bayer/yuv444_pixels.h"
 #include "chroma_reference.h"
 #include "support/guarded_buffer.h"
+#include "support/isa.h"
 #include "support/threads.h"
 
 namespace {
@@ -46,8 +47,9 @@ TEST(ChromaStage1, MatchesReferenceForEveryPatternAndSize) {
   }
 }
 
-// The 32-pixel AVX2 rows and the engine's own paths against the reference,
-// at widths with several 32-pixel blocks and remainders of every parity.
+// Every instruction set's path (the 32-pixel AVX2 rows, the engine's
+// 16-pixel and per-pixel paths) against the reference, at widths with
+// several 32-pixel blocks and remainders of every parity.
 TEST(ChromaStage1, EveryPathMatchesReference) {
   ScopedThreads team(2);
   std::mt19937 random(1008);
@@ -57,14 +59,16 @@ TEST(ChromaStage1, EveryPathMatchesReference) {
     const Bytes mosaic = RandomBytes(w * h, static_cast<std::uint32_t>(random()));
     for (std::uint32_t code : {0u, 1u, 2u, 3u, 0xFFFFFFFFu}) {
       const Bytes want = ReferenceYcbcr(mosaic, w, h, code == 0xFFFFFFFFu ? 3 : code);
-      for (bool avx2 : {true, false}) {
-        ostrel::bayer::yuv444Avx2Allowed = avx2;
+      for (ostrel::platform::Isa isa : ostrel::test::IsasToCompare()) {
         GuardedBuffer out(3 * w * h);
-        ostrel::bayer::Demosaic2x2Raw8ToYuv444Pixels(out.data(), mosaic.data(),
-                                                     static_cast<std::uint32_t>(w),
-                                                     static_cast<std::uint32_t>(h), code);
-        ostrel::bayer::yuv444Avx2Allowed = true;
-        EXPECT_EQ(out.Contents(), want) << w << "x" << h << " code " << code << " avx2 " << avx2;
+        {
+          const ostrel::test::ScopedIsa cap(isa);
+          ostrel::bayer::Demosaic2x2Raw8ToYuv444Pixels(out.data(), mosaic.data(),
+                                                       static_cast<std::uint32_t>(w),
+                                                       static_cast<std::uint32_t>(h), code);
+        }
+        EXPECT_EQ(out.Contents(), want)
+            << w << "x" << h << " code " << code << " isa " << static_cast<int>(isa);
         EXPECT_TRUE(out.GuardsIntact());
       }
       GuardedBuffer engine(3 * w * h);

@@ -16,6 +16,7 @@
 #include "ostrel/transform_cygm.h"
 #include "support/end_guarded_source.h"
 #include "support/guarded_buffer.h"
+#include "support/isa.h"
 #include "support/threads.h"
 
 namespace {
@@ -292,19 +293,22 @@ TEST_F(CygmDrivers, EdgeRowsAndColumnsRepeatTheirNeighbours) {
 }
 
 // Each compiled form of the row walks, forced, against the reference.
+using ostrel::platform::Isa;
+
 template <class ReconType, class Out>
-std::vector<std::uint8_t> RunWithIsa(cv::CygmIsa isa, const Frame& f, std::size_t bpp) {
+std::vector<std::uint8_t> RunWithIsa(Isa isa, const Frame& f, std::size_t bpp) {
   GuardedBuffer out(f.w * f.h * bpp, kSentinel);
+  const ostrel::test::ScopedIsa cap(isa);
   EXPECT_TRUE((cv::RunCygmDriver<ReconType, Out, cv::CygmLastRows::kPerRowRule,
                                  cv::CygmHeapRowTable>(out.data(), f.bytes.data(),
                                                        static_cast<std::uint32_t>(f.w),
-                                                       static_cast<std::uint32_t>(f.h), isa)));
+                                                       static_cast<std::uint32_t>(f.h))));
   EXPECT_TRUE(out.GuardsIntact());
   return out.Contents();
 }
 
 template <class ReconType>
-using IsaRunner = std::vector<std::uint8_t> (*)(cv::CygmIsa, const Frame&, std::size_t);
+using IsaRunner = std::vector<std::uint8_t> (*)(Isa, const Frame&, std::size_t);
 
 // Codes 0..6 in order; the 3x3 reconstruction has no YUV 4:2:2 runner.
 template <class ReconType, class Out>
@@ -323,11 +327,10 @@ constexpr IsaRunner<ReconType> kIsaRunners[7] = {
     RunnerFor<ReconType, cv::CygmYuv422Out>()};
 
 TEST_F(CygmDrivers, EveryInstructionSetMatchesTheReference) {
-  std::vector<cv::CygmIsa> isas = {cv::CygmIsa::kBaseline};
-  if (cv::CygmWidestIsa() == cv::CygmIsa::kAvx2) isas.push_back(cv::CygmIsa::kAvx2);
+  const std::vector<Isa> isas = ostrel::test::IsasToCompare();
   for (const SizeCase& s : {SizeCase{8, 8}, SizeCase{34, 12}, SizeCase{2, 4}, SizeCase{600, 4}}) {
     const Frame f = RandomFrame(s.w, s.h, static_cast<unsigned>(s.w));
-    for (cv::CygmIsa isa : isas) {
+    for (Isa isa : isas) {
       for (std::uint32_t code = 0; code < 7; ++code) {
         SCOPED_TRACE(testing::Message() << "isa " << static_cast<int>(isa) << " code " << code
                                         << " " << s.w << "x" << s.h);

@@ -16,6 +16,7 @@
 #include "pixel/yuv422_pixel.h"
 #include "support/bayer2x2_reference.h"
 #include "support/guarded_buffer.h"
+#include "support/isa.h"
 #include "support/threads.h"
 
 namespace {
@@ -241,24 +242,14 @@ TEST(Yuv422Pixel, PairsOfKnownColours) {
   }
 }
 
-// The 32-pixel path (where the processor has AVX2), the 16-pixel path and
-// the per-pixel path write the same bytes. A source that hides its 32-site
-// load forces the 16-pixel path, one that hides its 16-site load the
-// per-pixel path. Widths cover rows with no, one and several 32-pixel
+// The 32-pixel path (AVX2), the 16-pixel path (SSSE3) and the per-pixel
+// path (baseline) write the same bytes: each instruction set the processor
+// runs is forced in turn. Widths cover rows with no, one and several 32-pixel
 // blocks, a 16-pixel block after them or not, and odd widths.
 namespace vector_path {
 
 using namespace ostrel::bayer;
-
-template <class Source>
-struct PerPixel : Source {
-  static constexpr bool kHasVector16 = false;
-};
-
-template <class Source>
-struct Vector16Only : Source {
-  static constexpr bool kHasVector32 = false;
-};
+using ostrel::platform::Isa;
 
 template <class Output, class Edge, class Source = Raw8Source>
 void ExpectBothPathsAgree(const char* name, SourceKind kind = SourceKind::Raw8) {
@@ -267,18 +258,22 @@ void ExpectBothPathsAgree(const char* name, SourceKind kind = SourceKind::Raw8) 
        {18u, 34u, 35u, 50u, 66u, 67u, 82u, 98u, 102u, 115u, 130u}) {
     const Mosaic m = RandomMosaic(kind, width, 6, width);
     for (const std::uint32_t code : {0u, 1u, 2u, 3u}) {
-      GuardedBuffer fast(std::size_t{width} * 6 * Output::kBytesPerPixel);
-      GuardedBuffer narrow(fast.size());
-      GuardedBuffer plain(fast.size());
-      Demosaic2x2<Source, Output, Edge>(fast.data(), m.bytes.data(), width, 6, code);
-      Demosaic2x2<Vector16Only<Source>, Output, Edge>(narrow.data(), m.bytes.data(), width, 6,
-                                                      code);
-      Demosaic2x2<PerPixel<Source>, Output, Edge>(plain.data(), m.bytes.data(), width, 6, code);
-      EXPECT_TRUE(fast.GuardsIntact()) << name;
-      EXPECT_TRUE(narrow.GuardsIntact()) << name;
-      EXPECT_EQ(fast.Contents(), plain.Contents()) << name << " width " << width << " code " << code;
-      EXPECT_EQ(narrow.Contents(), plain.Contents())
-          << name << " width " << width << " code " << code;
+      GuardedBuffer plain(std::size_t{width} * 6 * Output::kBytesPerPixel);
+      {
+        const ostrel::test::ScopedIsa baseline(Isa::kBaseline);
+        Demosaic2x2<Source, Output, Edge>(plain.data(), m.bytes.data(), width, 6, code);
+      }
+      for (const Isa isa : ostrel::test::IsasToCompare()) {
+        if (isa == Isa::kBaseline) continue;
+        GuardedBuffer vector(plain.size());
+        {
+          const ostrel::test::ScopedIsa cap(isa);
+          Demosaic2x2<Source, Output, Edge>(vector.data(), m.bytes.data(), width, 6, code);
+        }
+        EXPECT_TRUE(vector.GuardsIntact()) << name;
+        EXPECT_EQ(vector.Contents(), plain.Contents())
+            << name << " width " << width << " code " << code << " isa " << static_cast<int>(isa);
+      }
     }
   }
 }

@@ -12,46 +12,44 @@
 
 #include "ex16/raw16ex_frame.h"
 #include "support/guarded_buffer.h"
+#include "support/isa.h"
 #include "support/threads.h"
 
 namespace {
 
 namespace ex = ostrel::ex16;
 using ex::ByteOrder;
-using ex::Raw16Isa;
+using ostrel::platform::Isa;
 using Bytes = std::vector<std::uint8_t>;
 
-using IsaRunner = bool (*)(Raw16Isa, std::uint8_t*, const std::uint8_t*, std::uint32_t,
-                           std::uint32_t, std::uint32_t, ByteOrder, std::uint32_t);
+using Runner = bool (*)(std::uint8_t*, const std::uint8_t*, std::uint32_t, std::uint32_t,
+                        std::uint32_t, ByteOrder, std::uint32_t);
 
 // Shifts with distinct code in the wide path: none, odd, the largest.
 using Shifts = std::index_sequence<0, 3, 6>;
 constexpr std::uint32_t kShifts[] = {0, 3, 6};
 
 template <class Out, ByteOrder Order, std::size_t... Shift>
-bool RunOrder(Raw16Isa isa, std::uint8_t* d, const std::uint8_t* s, std::uint32_t w,
-              std::uint32_t h, std::uint32_t pattern, std::uint32_t shift,
-              std::index_sequence<Shift...>) {
+bool RunOrder(std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, std::uint32_t h,
+              std::uint32_t pattern, std::uint32_t shift, std::index_sequence<Shift...>) {
   bool result = false;
-  ((shift == Shift
-        ? (result = ex::Demosaic2x2Raw16With<Out, Order, Shift>(isa, d, s, w, h, pattern), true)
-        : false) ||
+  ((shift == Shift ? (result = ex::Demosaic2x2Raw16To<Out, Order, Shift>(d, s, w, h, pattern), true)
+                   : false) ||
    ...);
   return result;
 }
 
 template <class Out>
-bool Run(Raw16Isa isa, std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, std::uint32_t h,
+bool Run(std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, std::uint32_t h,
          std::uint32_t pattern, ByteOrder order, std::uint32_t shift) {
-  return order == ByteOrder::Le
-             ? RunOrder<Out, ByteOrder::Le>(isa, d, s, w, h, pattern, shift, Shifts{})
-             : RunOrder<Out, ByteOrder::Be>(isa, d, s, w, h, pattern, shift, Shifts{});
+  return order == ByteOrder::Le ? RunOrder<Out, ByteOrder::Le>(d, s, w, h, pattern, shift, Shifts{})
+                                : RunOrder<Out, ByteOrder::Be>(d, s, w, h, pattern, shift, Shifts{});
 }
 
 struct Case {
   const char* name;
   unsigned bytesPerPixel;
-  IsaRunner run;
+  Runner run;
 };
 
 const Case kCases[] = {
@@ -93,7 +91,7 @@ Bytes RandomBytes(std::size_t count, std::uint32_t seed) {
 }
 
 TEST(Ex16Isa, WidePairRunsWriteTheBaselineBytes) {
-  if (ex::Raw16WidestIsa() == Raw16Isa::kBaseline) {
+  if (!ostrel::platform::IsaAvailable(Isa::kAvx2)) {
     GTEST_SKIP() << "the processor has no wider path";
   }
   ostrel::test::ScopedThreads threads(1);
@@ -116,10 +114,11 @@ TEST(Ex16Isa, WidePairRunsWriteTheBaselineBytes) {
                          std::to_string(sz.h));
             ostrel::test::GuardedBuffer base(outBytes * c.bytesPerPixel);
             ostrel::test::GuardedBuffer wide(outBytes * c.bytesPerPixel);
-            ASSERT_TRUE(c.run(Raw16Isa::kBaseline, base.data(), src.data(), sz.w, sz.h, pattern,
-                              order, shift));
-            ASSERT_TRUE(c.run(Raw16Isa::kAvx2, wide.data(), src.data(), sz.w, sz.h, pattern,
-                              order, shift));
+            {
+              const ostrel::test::ScopedIsa baseline(Isa::kBaseline);
+              ASSERT_TRUE(c.run(base.data(), src.data(), sz.w, sz.h, pattern, order, shift));
+            }
+            ASSERT_TRUE(c.run(wide.data(), src.data(), sz.w, sz.h, pattern, order, shift));
             ASSERT_EQ(wide.Contents(), base.Contents());
             ASSERT_TRUE(wide.GuardsIntact());
           }

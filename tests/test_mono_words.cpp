@@ -10,6 +10,7 @@
 #include "support/end_guarded_source.h"
 #include "support/grey_outputs.h"
 #include "support/guarded_buffer.h"
+#include "support/isa.h"
 #include "support/team_invariance.h"
 #include "support/threads.h"
 
@@ -96,7 +97,8 @@ TEST(MonoWordConverters, MatchTheFormulaOnRandomWords) {
   // Both the frame's vector bodies and its baseline ones (what processors
   // without AVX2 run).
   for (bool vectorBodies : {true, false}) {
-    ostrel::convert::detail::vectorBodiesAllowed = vectorBodies;
+    const ostrel::test::ScopedIsa build(vectorBodies ? ostrel::platform::Isa::kAvx2
+                                                     : ostrel::platform::Isa::kBaseline);
     for (const WordCase& c : kWordCases) {
       for (std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{37}, std::size_t{301}}) {
         const auto words = RandomWords(n, static_cast<std::uint32_t>(n * 31 + c.depth));
@@ -111,7 +113,6 @@ TEST(MonoWordConverters, MatchTheFormulaOnRandomWords) {
       }
     }
   }
-  ostrel::convert::detail::vectorBodiesAllowed = true;
 }
 
 TEST(MonoWordConverters, WorkedValues) {

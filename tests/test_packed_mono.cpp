@@ -15,6 +15,7 @@
 #include "support/end_guarded_source.h"
 #include "support/grey_outputs.h"
 #include "support/guarded_buffer.h"
+#include "support/isa.h"
 #include "support/packed_streams.h"
 #include "support/team_invariance.h"
 #include "support/threads.h"
@@ -195,10 +196,11 @@ void CheckBaselineMatches(std::size_t n, std::uint32_t seed) {
                                            : ostrel::test::PackBitStream(samples, Layout::kBits));
   GuardedBuffer baseline(n * Output::kBytesPerPixel), ssse3(n * Output::kBytesPerPixel),
       avx2(n * Output::kBytesPerPixel);
-  ostrel::convert::detail::vectorBodiesAllowed = false;  // no AVX2 bodies anywhere
-  RunPackedMonoScalar<Layout, kDropBits, Output>(baseline.data(), source.data(), n);
-  RunPackedMono<Layout, kDropBits, Output>(ssse3.data(), source.data(), n);
-  ostrel::convert::detail::vectorBodiesAllowed = true;
+  {
+    const ostrel::test::ScopedIsa noAvx2(ostrel::platform::Isa::kSsse3);
+    RunPackedMonoScalar<Layout, kDropBits, Output>(baseline.data(), source.data(), n);
+    RunPackedMono<Layout, kDropBits, Output>(ssse3.data(), source.data(), n);
+  }
   RunPackedMono<Layout, kDropBits, Output>(avx2.data(), source.data(), n);
   EXPECT_EQ(ssse3.Contents(), baseline.Contents()) << Layout::kBits << " n=" << n;
   EXPECT_EQ(avx2.Contents(), baseline.Contents()) << Layout::kBits << " n=" << n;

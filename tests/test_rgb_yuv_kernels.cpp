@@ -14,23 +14,21 @@
 #include "convert/rgb_family.h"
 #include "convert/yuv_convert.h"
 #include "support/guarded_buffer.h"
+#include "support/isa.h"
 #include "support/threads.h"
 
 namespace {
 
 using ostrel::convert::PixelConverter;
 
-// Runs the baseline bodies while alive, so processors with AVX2 test both.
-class ScopedBaselineBodies {
- public:
-  explicit ScopedBaselineBodies(bool baseline) {
-    ostrel::convert::detail::vectorBodiesAllowed = !baseline;
-  }
-  ~ScopedBaselineBodies() { ostrel::convert::detail::vectorBodiesAllowed = true; }
-  ScopedBaselineBodies(const ScopedBaselineBodies&) = delete;
-  ScopedBaselineBodies& operator=(const ScopedBaselineBodies&) = delete;
-};
+// The frame's bodies: the vector build where the processor has it, and the
+// baseline build (capped while a ScopedIsa lives), so processors with AVX2
+// test both.
 constexpr bool kBodyBuilds[] = {false, true};  // vector build where available, baseline
+ostrel::platform::Isa BodyBuild(bool baseline) {
+  return baseline ? ostrel::platform::Isa::kBaseline : ostrel::platform::Isa::kAvx2;
+}
+using ostrel::test::ScopedIsa;
 using ostrel::test::GuardedBuffer;
 using ostrel::test::ScopedThreads;
 
@@ -136,7 +134,7 @@ TEST_P(RgbFamily, MatchesReferenceAtEveryTeamSize) {
                    want.data() + i * OutBytes(c.output));
   }
   for (bool baseline : kBodyBuilds) {
-    ScopedBaselineBodies build(baseline);
+    const ScopedIsa build(BodyBuild(baseline));
     for (int threads : {1, 2, 3, 7}) {
       ScopedThreads team(threads);
       GuardedBuffer out(count * OutBytes(c.output));
@@ -207,7 +205,7 @@ TEST_P(RgbFamily, VectorAndBaselineBodiesAgreeOnExactBuffers) {
       ScopedThreads team(threads);
       std::vector<std::uint8_t> results[2];
       for (bool baseline : {false, true}) {
-        ScopedBaselineBodies build(baseline);
+        const ScopedIsa build(BodyBuild(baseline));
         std::vector<std::uint8_t> out(count * OutBytes(c.output), 0x5A);
         EXPECT_TRUE(c.kernel(out.data(), source.data(), count));
         results[baseline] = std::move(out);
@@ -366,7 +364,7 @@ TEST_P(YuvConverters, MatchesReferenceAtEveryTeamSize) {
     std::vector<std::uint8_t> want(count * OutBytes(c.output), 0xA5);
     ReferenceYuv(c.source, c.output, source.data(), count, want.data());
     for (bool baseline : kBodyBuilds) {
-      ScopedBaselineBodies build(baseline);
+      const ScopedIsa build(BodyBuild(baseline));
       for (int threads : {1, 2, 3, 7}) {
         ScopedThreads team(threads);
         GuardedBuffer out(count * OutBytes(c.output));
@@ -481,7 +479,7 @@ TEST_P(Y8Converters, GreyInEveryChannelAtEveryTeamSize) {
     ReferencePixel(Layout::kRgb, c.output, grey, want.data() + i * OutBytes(c.output));
   }
   for (bool baseline : kBodyBuilds) {
-    ScopedBaselineBodies build(baseline);
+    const ScopedIsa build(BodyBuild(baseline));
     for (int threads : {1, 3, 7}) {
       ScopedThreads team(threads);
       GuardedBuffer out(count * OutBytes(c.output));
@@ -554,7 +552,7 @@ TEST_P(Y16LeConverters, HighByteAsGrey) {
   }
   EXPECT_EQ(want[0], 0x12);
   for (bool baseline : kBodyBuilds) {
-    ScopedBaselineBodies build(baseline);
+    const ScopedIsa build(BodyBuild(baseline));
     for (int threads : {1, 3}) {
       ScopedThreads team(threads);
       GuardedBuffer out(count * OutBytes(c.output));
@@ -601,7 +599,7 @@ TEST(Y16Direct, ShiftAndRounding) {
       {1, 1, 0xFFFFFFFF, 0xFF, 0xFF, 0x00, {0x00, 0x00, 0x00}},
   };
   for (bool baseline : kBodyBuilds) {
-    ScopedBaselineBodies build(baseline);
+    const ScopedIsa build(BodyBuild(baseline));
     for (const Y16DirectCase& c : cases) {
       const std::uint8_t sample[2] = {c.b0, c.b1};
       std::uint8_t mono = 0xA5;

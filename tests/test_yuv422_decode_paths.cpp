@@ -35,7 +35,7 @@ struct Planes {
 
 // Every (U, V) combination once, with random luma, through both decodes.
 TEST(Yuv422FixedPoint, BothDecodesAgreeOnEveryChromaPair) {
-  if (!ostrel::platform::CpuHasAvx2()) GTEST_SKIP() << "no AVX2";
+  if (!ostrel::platform::IsaAvailable(ostrel::platform::Isa::kAvx2)) GTEST_SKIP() << "no AVX2";
   constexpr std::size_t kPairs = 65536;
   std::vector<std::uint8_t> pairs(4 * kPairs);
   std::mt19937 random(8);
@@ -58,7 +58,7 @@ TEST(Yuv422FixedPoint, BothDecodesAgreeOnEveryChromaPair) {
 
 // Tables the fixed-point form does not reproduce are decoded by gathering.
 TEST(Yuv422FixedPoint, OtherTablesAreGathered) {
-  if (!ostrel::platform::CpuHasAvx2()) GTEST_SKIP() << "no AVX2";
+  if (!ostrel::platform::IsaAvailable(ostrel::platform::Isa::kAvx2)) GTEST_SKIP() << "no AVX2";
   YuvLookupTables changed = yuvLookupTables;
   changed.vTerms[200] = ostrel::convert::PackYuvEntry(-7, 3);
   EXPECT_FALSE(ostrel::convert::Yuv422FixedPointMatches(changed));

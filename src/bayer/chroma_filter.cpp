@@ -263,7 +263,7 @@ OSTREL_TARGET_SSSE3 std::int64_t VectorRun(const std::uint8_t* p, std::uint8_t* 
 // Whether this call may take the 16-pixel path (asked once per call).
 inline bool UseVectorRuns() noexcept {
 #if OSTREL_HAVE_X86_SIMD
-  return platform::CpuHasSsse3();
+  return platform::IsaAvailable(platform::Isa::kSsse3);
 #else
   return false;
 #endif

@@ -812,13 +812,13 @@ void Demosaic2x2(std::uint8_t* destination, const std::uint8_t* source, std::uin
   VectorRowFunction vectorRow = nullptr;
 #if OSTREL_HAVE_X86_SIMD
   if constexpr (detail::kUseVector16<Source, Output>) {
-    if (platform::CpuHasSsse3() && detail::Vector16Usable(out)) {
+    if (platform::IsaAvailable(platform::Isa::kSsse3) && detail::Vector16Usable(out)) {
       vectorRow = c0 == 0 ? &detail::Row2x2Vector16<0, Source, Output, Edge>
                           : &detail::Row2x2Vector16<1, Source, Output, Edge>;
     }
   }
   if constexpr (detail::kUseVector32<Source, Output>) {
-    if (vectorRow != nullptr && platform::CpuHasAvx2()) {
+    if (vectorRow != nullptr && platform::IsaAvailable(platform::Isa::kAvx2)) {
       vectorRow = c0 == 0 ? &detail::Row2x2Vector32<0, Source, Output, Edge>
                           : &detail::Row2x2Vector32<1, Source, Output, Edge>;
     }

@@ -240,7 +240,7 @@ bool Demosaic3x3(std::uint8_t* dst, const std::uint8_t* src, std::uint32_t width
   const std::uint32_t redRowParity = (pattern >> 1) & 1u;
 
   if constexpr (kEdge == Edge3x3::kPerFormat) std::memset(dst, 0, rowBytes);
-  const bool vectorWrite = detail::HasVector16<Output>::value && platform::CpuHasSsse3();
+  const bool vectorWrite = detail::HasVector16<Output>::value && platform::IsaAvailable(platform::Isa::kSsse3);
 
   const std::int64_t lastInterior = static_cast<std::int64_t>(height) - 1;
   platform::ParallelFor<std::int64_t>(1, lastInterior, [&](std::int64_t row) {

@@ -133,7 +133,7 @@ void Demosaic2x2Raw8ToYuv444Pixels(std::uint8_t* ycbcr, const std::uint8_t* sour
                                    std::uint32_t width, std::uint32_t height,
                                    std::uint32_t patternCode) noexcept {
 #if OSTREL_HAVE_X86_SIMD
-  if (yuv444Avx2Allowed.load(std::memory_order_relaxed) && platform::CpuHasAvx2()) {
+  if (platform::IsaAvailable(platform::Isa::kAvx2)) {
     Yuv444PixelsAvx2(ycbcr, source, width, height, patternCode);
     return;
   }

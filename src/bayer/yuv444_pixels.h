@@ -2,7 +2,6 @@
 // full-range Y, Cb, Cr bytes per pixel (3 bytes per pixel, rows packed).
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -87,8 +86,5 @@ void Demosaic2x2Raw8ToYuv444Pixels(std::uint8_t* ycbcr, const std::uint8_t* sour
 void Demosaic2x2Raw8ToYuv444PixelsEngine(std::uint8_t* ycbcr, const std::uint8_t* source,
                                          std::uint32_t width, std::uint32_t height,
                                          std::uint32_t patternCode) noexcept;
-
-// Lets tests run the engine's paths on a processor with AVX2.
-inline std::atomic<bool> yuv444Avx2Allowed{true};
 
 }  // namespace ostrel::bayer

@@ -40,15 +40,10 @@ constexpr CygmRowPlan PlanCygmRows(std::size_t w, std::size_t h) noexcept {
   return CygmRowPlan{above, last, false};
 }
 
-// Instruction sets the row walks are compiled for. All arithmetic is
-// integer, so every set writes the same bytes; a wider one only handles more
-// columns per instruction. The drivers take the widest the processor has.
-enum class CygmIsa { kBaseline, kAvx2 };
-
-inline CygmIsa CygmWidestIsa() noexcept {
-  return platform::CpuHasAvx2() ? CygmIsa::kAvx2 : CygmIsa::kBaseline;
-}
-
+// The row walks are compiled for the baseline and for AVX2. All arithmetic
+// is integer, so both write the same bytes; AVX2 only handles more columns
+// per instruction. The drivers take the widest that platform::WidestIsa()
+// allows.
 template <class Recon, unsigned Phase, class Dest>
 void WalkCygmRowBaseline(Dest& dest, const CygmRows<Recon>& rows, std::size_t w) noexcept {
   WalkCygmRow<Recon, Phase>(dest, rows, w);
@@ -84,9 +79,9 @@ struct CygmRowWriter {
   }
   static constexpr Walks kAvx2Walks = MakeAvx2Walks(std::make_index_sequence<Recon::kPhases>{});
 #endif
-  static const Walks& WalksFor(CygmIsa isa) noexcept {
+  static const Walks& WalksFor(platform::Isa isa) noexcept {
 #if OSTREL_HAVE_X86_SIMD
-    if (isa == CygmIsa::kAvx2) return kAvx2Walks;
+    if (isa >= platform::Isa::kAvx2) return kAvx2Walks;
 #endif
     (void)isa;
     return kBaselineWalks;
@@ -105,11 +100,9 @@ struct CygmRowWriter {
   }
 };
 
-// isa picks the compiled form of the row walks (tests compare them); the
-// drivers pass the widest the processor runs.
 template <class Recon, class Out, CygmLastRows Tail, class RowTable>
 bool RunCygmDriver(std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
-                   std::uint32_t height, CygmIsa isa = CygmWidestIsa()) noexcept {
+                   std::uint32_t height) noexcept {
   const std::size_t w = width;
   const std::size_t h = height;
   if constexpr (Out::kYuv422) {
@@ -121,7 +114,7 @@ bool RunCygmDriver(std::uint8_t* destination, const std::uint8_t* source, std::u
   const std::size_t rowBytes = w * Out::kBytesPerPixel;
   const std::size_t secondField = (h / 2) * w;
   const CygmRowWriter<Recon, Out> writer{destination, destination + h * rowBytes, w, rowBytes,
-                                         CygmRowWriter<Recon, Out>::WalksFor(isa)};
+                                         CygmRowWriter<Recon, Out>::WalksFor(platform::WidestIsa())};
   // Blocks of four rows: each block meets every row phase once.
   const std::int64_t blocks = static_cast<std::int64_t>((plan.last - plan.first + 4) / 4);
   const auto blockRows = [&](std::int64_t m, auto&& rowAddress) {

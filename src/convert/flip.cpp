@@ -4,6 +4,8 @@
 #include <memory>
 #include <new>
 
+#include "platform/cpu.h"
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <tmmintrin.h>
 #define OSTREL_FLIP_HAVE_SSSE3 1
@@ -128,7 +130,9 @@ void ReverseUnits(std::uint8_t* first, std::size_t count) noexcept {
   std::size_t high = count;
 #if OSTREL_FLIP_HAVE_SSSE3
   if constexpr (kUseShuffles) {
-    if (__builtin_cpu_supports("ssse3")) ReverseUnitBlocksSsse3<Unit>(first, low, high);
+    if (platform::IsaAvailable(platform::Isa::kSsse3)) {
+      ReverseUnitBlocksSsse3<Unit>(first, low, high);
+    }
   }
 #endif
   while (high - low >= 2 * kUnits) {

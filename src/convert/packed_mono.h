@@ -103,7 +103,7 @@ template <class Layout, std::size_t kUnitBytes, std::size_t kUnitsPerPixel>
 inline std::size_t RunGreyBlocks(std::uint8_t* destination, const std::uint8_t* source,
                                  std::size_t pixelCount) noexcept {
   const std::size_t blocks = simd::SafeBlocks<Layout>(pixelCount);
-  const auto run = detail::HasAvx2() && detail::vectorBodiesAllowed.load(std::memory_order_relaxed)
+  const auto run = platform::IsaAvailable(platform::Isa::kAvx2)
                        ? &simd::GreyBlocksAvx2<Layout, kUnitBytes, kUnitsPerPixel>
                        : &simd::GreyBlocks<Layout, kUnitBytes, kUnitsPerPixel>;
   platform::ParallelForRanges(
@@ -136,7 +136,8 @@ inline void RunPackedMono(std::uint8_t* destination, const std::uint8_t* source,
 #if OSTREL_HAVE_X86_SIMD
   constexpr std::size_t kUnitBytes = GreyUnitBytes<Layout, kDropBits, Output>();
   if constexpr (kUnitBytes != 0) {
-    if (platform::CpuHasSsse3() && simd::SafeBlocks<Layout>(pixelCount) != 0) {
+    if (platform::IsaAvailable(platform::Isa::kSsse3) &&
+        simd::SafeBlocks<Layout>(pixelCount) != 0) {
       constexpr std::size_t kUnits = Output::kBytesPerPixel / kUnitBytes;
       const std::size_t done = RunGreyBlocks<Layout, kUnitBytes, kUnits>(destination, source, pixelCount);
       FinishPackedMono<Layout, kDropBits, Output>(destination, source, done, pixelCount);

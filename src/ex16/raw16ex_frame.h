@@ -21,18 +21,6 @@
 
 namespace ostrel::ex16 {
 
-// Instruction sets the pair runs are compiled for. All arithmetic is
-// integer, so every set writes the same bytes.
-enum class Raw16Isa { kBaseline, kAvx2 };
-
-// The widest set the processor runs.
-inline Raw16Isa Raw16WidestIsa() noexcept {
-#if OSTREL_HAVE_X86_SIMD
-  if (platform::CpuHasAvx2()) return Raw16Isa::kAvx2;
-#endif
-  return Raw16Isa::kBaseline;
-}
-
 namespace detail {
 
 // One cell. redRow holds the red sample and the green of red's row, blueRow
@@ -66,7 +54,7 @@ inline constexpr std::size_t kPairsPerSegment = 256;
 template <class Out, class Source>
 inline void DemosaicRow(std::uint8_t* row, const std::uint8_t* redRow,
                         const std::uint8_t* blueRow, std::size_t width,
-                        std::uint32_t firstRedColumn, Raw16Isa isa) noexcept {
+                        std::uint32_t firstRedColumn, platform::Isa isa) noexcept {
   constexpr std::size_t P = Out::kBytesPerPixel;
   constexpr std::size_t S = kPairsPerSegment;
   const std::size_t cells = width - 1;
@@ -78,7 +66,7 @@ inline void DemosaicRow(std::uint8_t* row, const std::uint8_t* redRow,
   const std::size_t pairs = (cells - firstPairColumn) / 2;
   std::size_t done = 0;
 #if OSTREL_HAVE_X86_SIMD
-  if (isa == Raw16Isa::kAvx2) {
+  if (isa >= platform::Isa::kAvx2) {
     done = avx2::PutPairSteps<Out, Source>(row + firstPairColumn * P,
                                            redRow + 2 * firstPairColumn,
                                            blueRow + 2 * firstPairColumn, pairs);
@@ -109,18 +97,19 @@ inline void DemosaicRow(std::uint8_t* row, const std::uint8_t* redRow,
 
 }  // namespace detail
 
-// The frame with the pair runs of one instruction set (tests compare them);
-// the launcher passes the widest the processor runs. Only bit 0
+// The launcher of one (output, byte order, shift) combination, with the pair
+// runs of the widest instruction set platform::WidestIsa() allows. Only bit 0
 // (column of red) and bit 1 (row of red) of the pattern code are read, so
 // every code names one of the four layouts and the image is always fully
 // written. An image narrower or lower than two pixels has no 2x2 cell: the
 // launcher then writes nothing and returns false.
 template <class Out, ByteOrder Order, unsigned Shift>
-bool Demosaic2x2Raw16With(Raw16Isa isa, std::uint8_t* destination, const std::uint8_t* source,
-                          std::uint32_t width, std::uint32_t height,
-                          std::uint32_t pattern) noexcept {
+bool Demosaic2x2Raw16To(std::uint8_t* destination, const std::uint8_t* source,
+                        std::uint32_t width, std::uint32_t height,
+                        std::uint32_t pattern) noexcept {
   using Source = Raw16Source<Order, Shift>;
   if (width < 2 || height < 2) return false;
+  const platform::Isa isa = platform::WidestIsa();
   constexpr std::size_t P = Out::kBytesPerPixel;
   const std::size_t w = width;
   const std::size_t rowBytes = w * P;
@@ -141,15 +130,6 @@ bool Demosaic2x2Raw16With(Raw16Isa isa, std::uint8_t* destination, const std::ui
   std::uint8_t* lastRow = destination + (static_cast<std::size_t>(height) - 1) * rowBytes;
   std::memcpy(lastRow, lastRow - rowBytes, rowBytes);
   return true;
-}
-
-// The launcher of one (output, byte order, shift) combination.
-template <class Out, ByteOrder Order, unsigned Shift>
-bool Demosaic2x2Raw16To(std::uint8_t* destination, const std::uint8_t* source,
-                        std::uint32_t width, std::uint32_t height,
-                        std::uint32_t pattern) noexcept {
-  return Demosaic2x2Raw16With<Out, Order, Shift>(Raw16WidestIsa(), destination, source,
-                                                 width, height, pattern);
 }
 
 // The launchers of one output and byte order, indexed by shift.

@@ -6,6 +6,7 @@
 #include "interface/error_tables.h"
 #include "interface/guard.h"
 #include "ostrel/info.h"
+#include "platform/cpu.h"
 #include "platform/module_version.h"
 
 namespace ostrel::interface {
@@ -35,10 +36,9 @@ constexpr std::uint32_t BuildFlags() noexcept {
 std::uint32_t ProcessorFlags() noexcept {
   std::uint32_t flags = BuildFlags() & (OSL_TECHNO_64BIT | OSL_TECHNO_RELEASE | OSL_TECHNO_NEON);
   if (oneapi::tbb::info::default_concurrency() > 1) flags |= OSL_TECHNO_PARALLEL;
-#if defined(__x86_64__) || defined(__i386__)
-  if (__builtin_cpu_supports("sse2")) flags |= OSL_TECHNO_SSE2;
-  if (__builtin_cpu_supports("avx2")) flags |= OSL_TECHNO_AVX2;
-#endif
+  const platform::Isa isa = platform::ProcessorIsa();
+  if (isa >= platform::Isa::kSse2) flags |= OSL_TECHNO_SSE2;
+  if (isa >= platform::Isa::kAvx2) flags |= OSL_TECHNO_AVX2;
   return flags;
 }
 

@@ -50,7 +50,7 @@
 // Vector bodies
 // -------------
 // Every body is built twice, for the baseline instruction set and for AVX2,
-// and the launcher picks one per call from what the processor has; both give
+// and the launcher picks one per call from platform::WidestIsa(); both give
 // the same bytes (integer arithmetic, uncontracted IEEE doubles). Plain
 // Decode/Put code is usually vectorised by the compiler in the AVX2 build.
 // Where it is not, a source or output may add an AVX2 hook that handles a
@@ -60,13 +60,13 @@
 
 
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
 
 #include "pixel/destination_cursor.h"
+#include "platform/cpu.h"
 #include "platform/parallel.h"
 
 namespace ostrel::convert {
@@ -207,7 +207,7 @@ inline void ConvertSpan(std::uint8_t* __restrict out, const std::uint8_t* __rest
 }
 
 // The same loop built twice: for the baseline instruction set and for AVX2,
-// picked once per call by what the processor has. Integer arithmetic and
+// picked once per call by platform::WidestIsa(). Integer arithmetic and
 // uncontracted IEEE double arithmetic give the same bytes in both.
 template <class Source, class Output>
 __attribute__((noinline)) void ConvertSpanBaseline(std::uint8_t* out, const std::uint8_t* in,
@@ -216,9 +216,6 @@ __attribute__((noinline)) void ConvertSpanBaseline(std::uint8_t* out, const std:
   ConvertSpan<Source, Output, false>(out, in, first, last, decoder);
 }
 
-// Lets tests run the baseline build of every body on a processor with AVX2.
-inline std::atomic<bool> vectorBodiesAllowed{true};
-
 #if defined(__x86_64__) || defined(__i386__)
 template <class Source, class Output>
 __attribute__((noinline, target("avx2"))) void ConvertSpanAvx2(std::uint8_t* out,
@@ -226,11 +223,6 @@ __attribute__((noinline, target("avx2"))) void ConvertSpanAvx2(std::uint8_t* out
                                                                std::size_t first, std::size_t last,
                                                                const Source& decoder) noexcept {
   ConvertSpan<Source, Output, true>(out, in, first, last, decoder);
-}
-
-inline bool HasAvx2() noexcept {
-  __builtin_cpu_init();  // idempotent; makes the answer valid even during static initialisation
-  return __builtin_cpu_supports("avx2");
 }
 #endif
 
@@ -241,7 +233,7 @@ using SpanFunction = void (*)(std::uint8_t*, const std::uint8_t*, std::size_t, s
 template <class Source, class Output>
 inline SpanFunction<Source, Output> PickSpan() noexcept {
 #if defined(__x86_64__) || defined(__i386__)
-  if (HasAvx2() && vectorBodiesAllowed.load(std::memory_order_relaxed)) {
+  if (platform::IsaAvailable(platform::Isa::kAvx2)) {
     return &ConvertSpanAvx2<Source, Output>;
   }
 #endif
