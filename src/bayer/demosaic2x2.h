@@ -114,6 +114,8 @@
 #include <utility>
 
 #include "pixel/destination_cursor.h"
+#include "pixel/luma_weights.h"
+#include "pixel/output_codes.h"
 #include "pixel/yuv422_pixel.h"
 #include "platform/cpu.h"
 #include "platform/parallel.h"
@@ -214,12 +216,8 @@ struct Raw16FirstByteSource {
 // ---------------------------------------------------------------------------
 // Luma weights (sum 256, so grey keeps its value).
 
-struct Rec601 {
-  static constexpr std::uint32_t kR = 77, kG = 150, kB = 29, kRound = 0;
-};
-struct Rec709 {
-  static constexpr std::uint32_t kR = 54, kG = 184, kB = 18, kRound = 128;
-};
+using pixel::Rec601;
+using pixel::Rec709;
 
 // (wR R + wG G + wB B + round) >> shift; at most 256 x 65535 + 128 < 2^25.
 template <class Weights, int kShift>
@@ -376,6 +374,7 @@ template <class Weights, std::size_t kBytes>
 struct LumaOut {
   static_assert(kBytes == 1 || kBytes == 2, "a luma byte or a luma word");
   static constexpr std::size_t kBytesPerPixel = kBytes;
+  static constexpr std::uint32_t kStoredChannels = 1, kSignificantBits = 8 * kBytes;
   static constexpr bool kWritesPairs = false;
   template <int kScaleBits>
   void Write(std::uint8_t* pixel, Rgb v) const noexcept {
@@ -420,6 +419,7 @@ using Mono16Out = LumaOut<Weights, 2>;
 template <std::size_t kBytes, std::size_t kOffR, std::size_t kOffG, std::size_t kOffB>
 struct Colour8Out {
   static constexpr std::size_t kBytesPerPixel = kBytes;
+  static constexpr std::uint32_t kStoredChannels = kBytes, kSignificantBits = 8;
   static constexpr bool kWritesPairs = false;
   template <int kScaleBits>
   void Write(std::uint8_t* pixel, Rgb v) const noexcept {
@@ -465,6 +465,7 @@ using Rgba32Out = Colour8Out<4, 0, 1, 2>;
 // The Rec.601 luma byte in all three bytes of a BGR24 pixel.
 struct GreyBgr24Out {
   static constexpr std::size_t kBytesPerPixel = 3;
+  static constexpr std::uint32_t kStoredChannels = 3, kSignificantBits = 8;
   static constexpr bool kWritesPairs = false;
   template <int kScaleBits>
   void Write(std::uint8_t* pixel, Rgb v) const noexcept {
@@ -497,6 +498,7 @@ struct GreyBgr24Out {
 // second, on the same thread). Two bytes per pixel.
 struct Yuv422Out {
   static constexpr std::size_t kBytesPerPixel = 2;
+  static constexpr std::uint32_t kStoredChannels = 2, kSignificantBits = 8;
   static constexpr bool kWritesPairs = true;
   template <int kScaleBits>
   void WritePair(const DestinationCursor& pair, Rgb first, Rgb second) const noexcept {
@@ -527,6 +529,9 @@ struct Yuv422Out {
   }
 #endif
 };
+
+static_assert(pixel::StoresOutputCode(BGR24, pixel::StorageOf<GreyBgr24Out>()),
+              "a grey BGR24 pixel");
 
 // ---------------------------------------------------------------------------
 // Edge policies

@@ -10,8 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 
 #include "bayer/demosaic2x2.h"
+#include "pixel/output_codes.h"
 
 namespace ostrel::bayer {
 
@@ -19,6 +21,7 @@ template <std::size_t kWords, std::size_t kOffR, std::size_t kOffG, std::size_t 
 struct ColourWordsOut {
   static_assert(kShift >= 0 && kShift < 16, "final shift of a 16-bit word");
   static constexpr std::size_t kBytesPerPixel = kWords * 2u;
+  static constexpr std::uint32_t kStoredChannels = kWords, kSignificantBits = 16 - kShift;
   static constexpr bool kWritesPairs = false;
   template <int kScaleBits>
   void Write(std::uint8_t* pixel, Rgb v) const noexcept {
@@ -34,6 +37,7 @@ template <class Weights, int kShift>
 struct MonoWordOut {
   static_assert(kShift >= 0 && kShift < 16, "final shift of a 16-bit word");
   static constexpr std::size_t kBytesPerPixel = 2;
+  static constexpr std::uint32_t kStoredChannels = 1, kSignificantBits = 16 - kShift;
   static constexpr bool kWritesPairs = false;
   template <int kScaleBits>
   void Write(std::uint8_t* pixel, Rgb v) const noexcept {
@@ -54,5 +58,19 @@ using Mono10Rec601Out = MonoWordOut<Rec601, 6>;
 using Mono10Rec709Out = MonoWordOut<Rec709, 6>;
 using Mono12Rec601Out = MonoWordOut<Rec601, 4>;
 using Mono12Rec709Out = MonoWordOut<Rec709, 4>;
+
+// The engine's outputs keyed by output code.
+using Demosaic2x2Outputs =
+    std::tuple<Mono8Out<Rec601>, Bgr24Out, Bgra32Out, Rgb24Out, Rgba32Out, Mono8Out<Rec709>,
+               Yuv422Out, Mono16Out<Rec601>, Mono16Out<Rec709>, BgrWordsOut<0>, RgbWordsOut<0>,
+               Mono10Rec601Out, Mono10Rec709Out, Mono12Rec601Out, Mono12Rec709Out,
+               MonoWordOut<Rec601, 2>, MonoWordOut<Rec709, 2>, BgrWordsOut<6>, BgrWordsOut<4>,
+               BgrWordsOut<2>, BgraWordsOut<6>, BgraWordsOut<4>, BgraWordsOut<2>, BgraWordsOut<0>,
+               RgbWordsOut<6>, RgbWordsOut<4>, RgbWordsOut<2>, RgbaWordsOut<6>, RgbaWordsOut<4>,
+               RgbaWordsOut<2>, RgbaWordsOut<0>>;
+template <std::uint32_t kCode>
+using Demosaic2x2OutputOf = pixel::OutputOfCode<Demosaic2x2Outputs, kCode>;
+static_assert(pixel::EveryOutputStoresItsCode<Demosaic2x2Outputs>(),
+              "the engine's outputs follow the codes");
 
 }  // namespace ostrel::bayer

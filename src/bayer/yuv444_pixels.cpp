@@ -29,9 +29,9 @@ __attribute__((always_inline)) OSTREL_TARGET_AVX2 inline void StoreYcbcr32(std::
                                             __m256i r) noexcept {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i c128 = _mm256_set1_epi16(128);
-  const __m256i yR = _mm256_set1_epi16(77);
-  const __m256i yG = _mm256_set1_epi16(150);
-  const __m256i yB = _mm256_set1_epi16(29);
+  const __m256i yR = _mm256_set1_epi16(Rec601::kR);
+  const __m256i yG = _mm256_set1_epi16(Rec601::kG);
+  const __m256i yB = _mm256_set1_epi16(Rec601::kB);
   const __m256i cbWeights = _mm256_set1_epi16(static_cast<short>((-85 & 0xFF) | (-43 * 256)));
   const __m256i crWeights = _mm256_set1_epi16(static_cast<short>((-107 & 0xFF) | (-21 * 256)));
   __m256i y[2], cb[2], cr[2];

@@ -15,12 +15,15 @@ struct FullRangeYCbCr {
   std::uint8_t cr;
 };
 
-// Full-range BT.601 with integer weights and flooring shifts. The Cb and Cr
-// sums lie within -32640..32640; every result lies in 0..255, and a grey
-// pixel gives Y = its value and Cb = Cr = 128.
+// Full-range BT.601 with integer weights and flooring shifts: Y is the
+// Rec.601 luma without its rounding term (which is 0). The Cb and Cr sums lie
+// within -32640..32640; every result lies in 0..255, and a grey pixel gives
+// Y = its value and Cb = Cr = 128.
 constexpr FullRangeYCbCr RgbToFullRangeYCbCr(std::int32_t r, std::int32_t g,
                                              std::int32_t b) noexcept {
-  return FullRangeYCbCr{static_cast<std::uint8_t>((77 * r + 150 * g + 29 * b) >> 8),
+  constexpr std::int32_t kYr = Rec601::kR, kYg = Rec601::kG, kYb = Rec601::kB;
+  static_assert(Rec601::kRound == 0, "Y has no rounding term");
+  return FullRangeYCbCr{static_cast<std::uint8_t>((kYr * r + kYg * g + kYb * b) >> 8),
                         static_cast<std::uint8_t>(((128 * b - 85 * g - 43 * r) >> 8) + 128),
                         static_cast<std::uint8_t>(((128 * r - 107 * g - 21 * b) >> 8) + 128)};
 }

@@ -12,10 +12,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <tuple>
 
 #include "pixel/destination_cursor.h"
 #include "pixel/yuv422_pixel.h"
 #include "pixel/byte_outputs.h"
+#include "pixel/output_codes.h"
 #include "pixel/per_pixel.h"
 
 namespace ostrel::convert {
@@ -95,6 +97,11 @@ using CygmBgr24Out = CygmByteOut<Bgr24Out>;
 using CygmRgb24Out = CygmByteOut<Rgb24Out>;
 using CygmBgra32Out = CygmByteOut<Bgra32Out>;
 using CygmRgba32Out = CygmByteOut<Rgba32Out>;
+
+// The outputs keyed by output code (MONO8 .. YUV422).
+using CygmOutputs = std::tuple<CygmMono8Out, CygmBgr24Out, CygmBgra32Out, CygmRgb24Out,
+                               CygmRgba32Out, CygmMono8Rec709Out, CygmYuv422Out>;
+static_assert(pixel::EveryOutputStoresItsCode<CygmOutputs>(), "CYGM outputs follow the codes");
 
 template <class Coefficients, class Out>
 inline void PutCygmPixel(const DestinationCursor* cursor, std::int32_t y, std::int32_t c1,

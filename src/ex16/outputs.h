@@ -9,17 +9,16 @@
 
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 
 #include "ex16/sample16.h"
+#include "pixel/luma_weights.h"
+#include "pixel/output_codes.h"
 
 namespace ostrel::ex16 {
 
-struct Rec601Weights {
-  static constexpr std::uint32_t kR = 77, kG = 150, kB = 29, kBias = 0;
-};
-struct Rec709Weights {
-  static constexpr std::uint32_t kR = 54, kG = 184, kB = 18, kBias = 128;
-};
+using pixel::Rec601;
+using pixel::Rec709;
 
 enum class ChannelOrder { Bgr, Rgb };
 
@@ -30,6 +29,7 @@ struct OutputDepth {
   static constexpr unsigned kWordBits = WordBits;
   static constexpr unsigned kWordBytes = WordBits / 8;
   static constexpr unsigned kDropBits = DropBits;
+  static constexpr unsigned kSignificantBits = WordBits - DropBits;
 
   // A normalised sample at the depth the output computes with: the high
   // byte for 8-bit outputs (each sample is cut before any mean), the whole
@@ -43,6 +43,7 @@ template <class Weights, unsigned WordBits, unsigned DropBits = 0>
 struct MonoOutput : OutputDepth<WordBits, DropBits> {
   using Luma = Weights;
   static constexpr bool kMono = true;
+  static constexpr unsigned kStoredChannels = 1;
   static constexpr unsigned kBytesPerPixel = WordBits / 8;
 };
 
@@ -52,19 +53,20 @@ struct ColourOutput : OutputDepth<WordBits, DropBits> {
   static constexpr bool kMono = false;
   static constexpr ChannelOrder kOrder = Order;
   static constexpr unsigned kChannels = Channels;
+  static constexpr unsigned kStoredChannels = Channels;
   static constexpr unsigned kBytesPerPixel = Channels * WordBits / 8;
 };
 
 // The output tokens. Each is its own type so that launcher names read as
 // Demosaic2x2Raw16To<Bgr10, ByteOrder::Be, 3>.
-struct Mono8 : MonoOutput<Rec601Weights, 8> {};
-struct Mono8Rec709 : MonoOutput<Rec709Weights, 8> {};
+struct Mono8 : MonoOutput<Rec601, 8> {};
+struct Mono8Rec709 : MonoOutput<Rec709, 8> {};
 struct Bgr24 : ColourOutput<ChannelOrder::Bgr, 3, 8> {};
 struct Rgb24 : ColourOutput<ChannelOrder::Rgb, 3, 8> {};
 struct Bgra32 : ColourOutput<ChannelOrder::Bgr, 4, 8> {};
 struct Rgba32 : ColourOutput<ChannelOrder::Rgb, 4, 8> {};
-struct Mono16 : MonoOutput<Rec601Weights, 16> {};
-struct Mono16Rec709 : MonoOutput<Rec709Weights, 16> {};
+struct Mono16 : MonoOutput<Rec601, 16> {};
+struct Mono16Rec709 : MonoOutput<Rec709, 16> {};
 struct Bgr48 : ColourOutput<ChannelOrder::Bgr, 3, 16> {};
 struct Rgb48 : ColourOutput<ChannelOrder::Rgb, 3, 16> {};
 struct Bgra16 : ColourOutput<ChannelOrder::Bgr, 4, 16> {};
@@ -81,10 +83,20 @@ struct Bgra14 : ColourOutput<ChannelOrder::Bgr, 4, 16, 2> {};
 struct Rgba10 : ColourOutput<ChannelOrder::Rgb, 4, 16, 6> {};
 struct Rgba12 : ColourOutput<ChannelOrder::Rgb, 4, 16, 4> {};
 struct Rgba14 : ColourOutput<ChannelOrder::Rgb, 4, 16, 2> {};
-struct Mono10Rec601 : MonoOutput<Rec601Weights, 16, 6> {};
-struct Mono10Rec709 : MonoOutput<Rec709Weights, 16, 6> {};
-struct Mono12Rec601 : MonoOutput<Rec601Weights, 16, 4> {};
-struct Mono12Rec709 : MonoOutput<Rec709Weights, 16, 4> {};
+struct Mono10Rec601 : MonoOutput<Rec601, 16, 6> {};
+struct Mono10Rec709 : MonoOutput<Rec709, 16, 6> {};
+struct Mono12Rec601 : MonoOutput<Rec601, 16, 4> {};
+struct Mono12Rec709 : MonoOutput<Rec709, 16, 4> {};
+
+// The tokens keyed by output code; the family writes no YUV422 and no 14-bit mono.
+using OutputTokens =
+    std::tuple<Mono8, Bgr24, Bgra32, Rgb24, Rgba32, Mono8Rec709, void, Mono16, Mono16Rec709, Bgr48,
+               Rgb48, Mono10Rec601, Mono10Rec709, Mono12Rec601, Mono12Rec709, void, void, Bgr10,
+               Bgr12, Bgr14, Bgra10, Bgra12, Bgra14, Bgra16, Rgb10, Rgb12, Rgb14, Rgba10, Rgba12,
+               Rgba14, Rgba16>;
+template <std::uint32_t kCode>
+using OutputTokenOf = pixel::OutputOfCode<OutputTokens, kCode>;
+static_assert(pixel::EveryOutputStoresItsCode<OutputTokens>(), "tokens follow the codes");
 
 // One channel: a byte, or a little-endian word.
 template <class Out>
@@ -136,7 +148,7 @@ template <class Out>
 inline void PutLuma(std::uint8_t* pixel, std::uint32_t r, std::uint32_t g,
                     std::uint32_t b) noexcept {
   using W = typename Out::Luma;
-  const std::uint32_t luma = (W::kR * r + W::kG * g + W::kB * b + W::kBias) >> 8;
+  const std::uint32_t luma = (W::kR * r + W::kG * g + W::kB * b + W::kRound) >> 8;
   PutChannel<Out>(pixel, luma >> Out::kDropBits);
 }
 

@@ -192,7 +192,7 @@ OSTREL_TARGET_AVX2 std::size_t PutPairSteps(std::uint8_t* out, const std::uint8_
       // Values of at most 255 and weights summing to 256: the weighted sum
       // stays below 2^16.
       const __m256i wr = _mm256_set1_epi16(W::kR), wg = _mm256_set1_epi16(W::kG);
-      const __m256i wb = _mm256_set1_epi16(W::kB), bias = _mm256_set1_epi16(W::kBias);
+      const __m256i wb = _mm256_set1_epi16(W::kB), bias = _mm256_set1_epi16(W::kRound);
       for (std::size_t k = 0; k < n; k += kPairsPerStep) {
         const Channels c = LoadStep<Out, Source>(red + 4 * k, blue + 4 * k);
         const __m256i sum = _mm256_add_epi16(
@@ -211,7 +211,7 @@ OSTREL_TARGET_AVX2 std::size_t PutPairSteps(std::uint8_t* out, const std::uint8_
       const __m256i flip = _mm256_set1_epi16(static_cast<short>(0x8000));
       const __m256i wrg = _mm256_set1_epi32(static_cast<int>(W::kR | (W::kG << 16)));
       const __m256i wb = _mm256_set1_epi32(static_cast<int>(W::kB));
-      const __m256i back = _mm256_set1_epi32(static_cast<int>(0x8000u * 256u + W::kBias));
+      const __m256i back = _mm256_set1_epi32(static_cast<int>(0x8000u * 256u + W::kRound));
       const __m256i zero = _mm256_setzero_si256();
       for (std::size_t k = 0; k < n; k += kPairsPerStep) {
         const Channels c = LoadStep<Out, Source>(red + 4 * k, blue + 4 * k);

@@ -6,8 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
 
 #include "pixel/byte_shuffle_avx2.h"
+#include "pixel/luma_weights.h"
+#include "pixel/output_codes.h"
 #include "pixel/per_pixel.h"
 
 namespace ostrel::convert {
@@ -18,6 +21,7 @@ template <std::int32_t kWr, std::int32_t kWg, std::int32_t kWb, std::int32_t kRo
 struct LumaOut : PixelByPixel<LumaOut<kWr, kWg, kWb, kRounding>> {
   static_assert(kWr + kWg + kWb == 256, "grey must map to itself");
   static constexpr std::size_t kBytesPerPixel = 1;
+  static constexpr std::uint32_t kStoredChannels = 1, kSignificantBits = 8;
   static void Put(std::uint8_t* pixel, const ColorPixel& c) noexcept {
     pixel[0] = static_cast<std::uint8_t>((kWr * c.r + kWg * c.g + kWb * c.b + kRounding) >> 8);
   }
@@ -40,8 +44,10 @@ struct LumaWeights<LumaOut<kWr, kWg, kWb, kRounding>> {
   static constexpr std::int32_t kR = kWr, kG = kWg, kB = kWb, kRound = kRounding;
 };
 
-using Mono8Out = LumaOut<77, 150, 29, 0>;
-using Mono8Rec709Out = LumaOut<54, 184, 18, 128>;
+template <class Weights>
+using WeightedLumaOut = LumaOut<Weights::kR, Weights::kG, Weights::kB, Weights::kRound>;
+using Mono8Out = WeightedLumaOut<pixel::Rec601>;
+using Mono8Rec709Out = WeightedLumaOut<pixel::Rec709>;
 
 // Three or four bytes with R, G, B at the given offsets. A four-byte pixel
 // gets its fourth byte only from a source with alpha; otherwise the
@@ -50,6 +56,7 @@ template <std::size_t kBytes, std::size_t kR, std::size_t kG, std::size_t kB>
 struct ChannelOut : PixelByPixel<ChannelOut<kBytes, kR, kG, kB>> {
   static_assert(kBytes == 3 || kBytes == 4, "three or four channels");
   static constexpr std::size_t kBytesPerPixel = kBytes;
+  static constexpr std::uint32_t kStoredChannels = kBytes, kSignificantBits = 8;
   // Four-byte pixels are written as whole words: byte k of a word in memory
   // is bits 8k..8k+7 on little-endian targets.
   static constexpr bool kWholeWords = kBytes == 4 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
@@ -170,6 +177,7 @@ using Rgba32Out = ChannelOut<4, 0, 1, 2>;
 // group always belong to the same worker and an odd last pixel is not written.
 struct Yuv422GreyOut {
   static constexpr std::size_t kBytesPerPixel = 2;
+  static constexpr std::uint32_t kStoredChannels = 2, kSignificantBits = 8;
   static constexpr std::size_t EndOffset(std::size_t pixelCount) noexcept {
     return 2 * (pixelCount & ~static_cast<std::size_t>(1));
   }
@@ -185,5 +193,12 @@ struct Yuv422GreyOut {
     }
   }
 };
+
+// The outputs above keyed by output code (MONO8 .. YUV422).
+using ByteOutputs =
+    std::tuple<Mono8Out, Bgr24Out, Bgra32Out, Rgb24Out, Rgba32Out, Mono8Rec709Out, Yuv422GreyOut>;
+template <std::uint32_t kCode>
+using ByteOutputOf = pixel::OutputOfCode<ByteOutputs, kCode>;
+static_assert(pixel::EveryOutputStoresItsCode<ByteOutputs>(), "byte outputs follow the codes");
 
 }  // namespace ostrel::convert
