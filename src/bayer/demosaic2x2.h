@@ -1,110 +1,35 @@
 // The 2x2 demosaic engine: every 2x2 Bayer kernel of the library is an
 // instantiation of Demosaic2x2<Source, Output, Edge>.
 //
-// The rule
-// --------
-// Output pixel (x, y) comes from the 2x2 cell of sites (x, y), (x+1, y),
-// (x, y+1), (x+1, y+1). With the kernel pattern code (2 x row of red +
-// column of red in the top-left cell) split into c0 = code & 1 and
-// r0 = (code >> 1) & 1, row y has phase r = (y + r0) & 1 and column x has
-// phase c = (x + c0) & 1; red sits at (x + c, y + r), blue at
-// (x + 1 - c, y + 1 - r), the greens at (x + 1 - c, y + r) and
-// (x + c, y + 1 - r). G = (G1 + G2) >> 1. Rows 0 .. height-2 are computed;
-// the last row is a byte copy of row height-2, made on the calling thread
-// after the parallel part. Pixel width-1 repeats pixel width-2 (see Edge).
-// The code 0xFFFFFFFF behaves as code 3 (only bits 0 and 1 are used).
+// Output pixel (x, y) comes from the 2x2 cell of sites (x, y) .. (x+1, y+1):
+// its red, its blue and G = (G1 + G2) >> 1. The kernel pattern code (2 x row
+// of red + column of red in the top-left cell; only bits 0 and 1 are read, so
+// 0xFFFFFFFF acts as 3) gives each row and column its phase from its absolute
+// index, so any split of rows over workers writes the same bytes. Rows
+// 0 .. height-2 are computed in one parallel loop (LaunchRowsCopyLast); row
+// height-1 is then a copy of row height-2, made on the calling thread.
 //
-// Callers guarantee: non-null buffers, width and height even and >= 2, a
-// destination of width x height x Output::kBytesPerPixel bytes, and a size
-// that fits size_t. The engine checks nothing and allocates nothing.
+// The axes, each a compile-time parameter, so the inner loop has no branch
+// on pattern, format or byte order:
+// - Source: reads the sites of a row at a scale of 8 or 16 bits (Raw8Source
+//   and the 16-bit sources below, the packed readers of packed_readers.h).
+// - Output: turns a cell's R, G, B at the source's scale into pixel bytes,
+//   one pixel or one even-odd pair at a time (the 8-bit outputs below, the
+//   word outputs of output_words16.h, the colour-matrix outputs). Sources
+//   and outputs may hold state; they are passed by const reference.
+// - Edge: what the last pair of a row gets (see the edge policies).
+// - kTeam: the parallel loop, or the rows in order on the calling thread.
+// Where source and output both offer them, rows run in vector blocks of 16
+// (SSSE3) or 32 (AVX2) pixels, as far as platform::WidestIsa() allows; every
+// path writes the bytes of the per-pixel one.
 //
-// How the pieces fit
-// ------------------
-// Per row, the launcher picks the "red line" (the source row holding red)
-// and the "blue line" from the row phase, and one of two row loops compiled
-// for c0 = 0 or 1. So the inner loop has no branch on pattern, format or
-// byte order: every pixel pair reads fixed offsets from two row readers.
-//
-// Adding a source policy (packed 12Packed/10p/12p readers, 16-bit with a
-// byte order and shift, ...): write a type with
-//
-//   static constexpr int kScaleBits;   // scale of the values it yields:
-//                                      // 8 (0..255) or 16 (0..65535)
-//   struct Row { std::uint32_t operator[](std::size_t x) const noexcept; };
-//   Row RowAt(const std::uint8_t* base, std::size_t width,
-//             std::size_t y) const noexcept;   // reader of source row y
-//
-// Row[x] returns site x of that row as an unsigned value at kScaleBits.
-// The engine reads only sites 0 .. width-1 of rows 0 .. height-1. A packed
-// reader keeps what it needs (byte pointer, bit offset of the row) in its
-// Row; indexing with a compile-time-even base plus a constant lets the
-// compiler fold the parity of x. Sources may hold state (instances are
-// passed by const reference). Whether green is averaged before or after a
-// truncation is the source's choice: a reader that yields top bytes at
-// scale 8 averages truncated values; one that yields scale 16 averages
-// first.
-//
-// Adding an output traits type (10/12/16-bit words, a colour matrix, the
-// YCbCr stage of the chroma-filtered drivers, ...): write a type with
-//
-//   static constexpr std::size_t kBytesPerPixel;
-//   static constexpr bool kWritesPairs;        // false for per-pixel outputs
-//   template <int kScaleBits>
-//   void Write(std::uint8_t* pixel, Rgb value) const noexcept;   // per pixel
-//   // or, when kWritesPairs (pixel x even, its partner x+1):
-//   template <int kScaleBits>
-//   void WritePair(const DestinationCursor& pair, Rgb first, Rgb second) const noexcept;
-//
-// Rgb holds the cell's R, G, B at the source's scale. Write must touch only
-// bytes of its own pixel (leave a fourth channel alone to keep the
-// destination's content). Outputs may hold state (coefficients).
-//
-// Helpers for writers: Luma<Weights, shift>(rgb) with Rec601 / Rec709
-// weights, TopByte<scale>(v), PutWordLe(p, word) for 16-bit words.
-//
-// Naming a kernel: declare it in a kernels header (as demosaic2x2_kernels.h
-// does) and define it in an instantiation .cpp with
-//   OSTREL_DEFINE_DEMOSAIC2X2(Demosaic2x2Raw12ToBgr24, MySource, Bgr24Out, CopyLastPixel)
-// For a stateful source or output, call Demosaic2x2<...>(..., source, output).
-//
-// Optional 16-pixel path (x86): a source of 8-bit site values may declare
-// kHasVector16 and Load16(row, x) (16 sites from x); an output may declare
-// kHasVector16 and WriteVector16(pixel, b, g, r) taking 16 pixels of 8-bit
-// channels (and bool Vector16Usable() when that depends on its state). When both do and the processor has SSSE3, each row runs in
-// blocks of 16 pixels, then the pairs left and the edge as usual; the bytes
-// written are the same as the per-pixel path's (the tests compare both).
-// Policies without these members simply take the per-pixel path.
-//
-// Optional 32-pixel path (x86, AVX2), on top of the 16-pixel one: a source
-// may add kHasVector32 and Load32(row, x) (__m256i, 32 sites from x), an
-// output kHasVector32 and WriteVector32(pixel, b, g, r) (32 pixels, the
-// bytes WriteVector16 would write for pixels 0..15 and then 16..31;
-// vector32.h has the luma and interleaving stores). When both do, the
-// processor has AVX2 and the 16-pixel path is usable, rows run in blocks
-// of 32 (the last one overlapping its neighbour rather than leaving up to
-// 31 pixels to the scalar loop), then the last pair as usual. An
-// output with only a 16-pixel writer can join by splitting the halves
-// (vector32::LowHalf / HighHalf) into two WriteVector16 calls, as
-// Yuv422Out does.
-//
-// Edge policy (what pixel width-1 gets):
-//   LastPairFromCell: the last pair is computed from the cell of width-2,
-//     both pixels written with the same computed bytes (untouched bytes,
-//     such as a fourth channel, stay as the destination held them).
-//   CopyLastPixel: pixel width-2 is computed, then all of its bytes are
-//     copied into pixel width-1 (a fourth channel included).
-//   CopyThirdLastPixel: the pairs stop at pixel width-3, whose bytes are
-//     then copied into pixels width-2 and width-1 (width 2: pixel 0 is
-//     computed and copied into pixel 1).
-// An odd width (reachable only through the older family's exports) ends
-// with a last pair that starts on an odd pixel; its cell takes that pixel's
-// column phase, so every pixel keeps the colours of its own cell.
-//
-// Launcher: LaunchRowsCopyLast owns the one parallel loop (over rows
-// 0 .. height-2) and the last-row copy on the calling thread;
-// other engines with the same row contract (one row per body call) reuse it.
-// With kTeam false it runs the rows in order on the calling thread instead
-// (same bytes, no region forked).
+// Callers guarantee non-null buffers, width and height even and >= 2 (an odd
+// width comes only through the older family's exports: its last pair starts
+// on an odd pixel and takes that pixel's column phase), a destination of
+// width x height x Output::kBytesPerPixel bytes and a size that fits size_t.
+// The engine checks nothing and allocates nothing. A named kernel is declared
+// in a kernels header (demosaic2x2_kernels.h) and defined in an instantiation
+// .cpp with OSTREL_DEFINE_DEMOSAIC2X2(name, Source, Output, Edge).
 #pragma once
 
 #include <cstddef>
@@ -135,7 +60,11 @@ struct Rgb {
 };
 
 // ---------------------------------------------------------------------------
-// Source policies
+// Source policies: kScaleBits (8: values 0..255, 16: 0..65535), a Row type
+// whose [x] is site x of its row at that scale, and RowAt(base, width, y).
+// The engine reads only sites 0 .. width-1 of rows 0 .. height-1. Sources of
+// 8-bit sites may add kHasVector16 / Load16(row, x) (16 sites from x) and
+// kHasVector32 / Load32(row, x) (32 sites).
 
 // One byte per site.
 struct Raw8Source {
@@ -364,7 +293,15 @@ OSTREL_TARGET_SSSE3 inline void StoreYuv422x16(std::uint8_t* group, __m128i r, _
 #endif
 
 // ---------------------------------------------------------------------------
-// Output traits of the 8-bit output codes.
+// Output traits: kBytesPerPixel, kWritesPairs, and Write<kScaleBits>(pixel,
+// rgb) or, for pair outputs, WritePair<kScaleBits>(pair cursor, first,
+// second). A writer touches only the bytes of its own pixels (a fourth
+// channel keeps what the destination held). Outputs may add kHasVector16 /
+// WriteVector16(pixel, b, g, r) for 16 pixels of 8-bit channels (with
+// Vector16Usable() when that depends on their state) and kHasVector32 /
+// WriteVector32 for 32.
+//
+// The 8-bit output codes.
 
 // Luma in one byte (the weighted sum shifted down by the source's scale)
 // or in one little-endian word holding (weighted sum) >> 8: from an 8-bit
@@ -536,8 +473,14 @@ static_assert(pixel::StoresOutputCode(BGR24, pixel::StorageOf<GreyBgr24Out>()),
 // ---------------------------------------------------------------------------
 // Edge policies
 
+// The last pair is computed from the cell of width-2, both pixels written
+// with the same computed bytes.
 struct LastPairFromCell {};
+// Pixel width-2 is computed, then all its bytes (a fourth channel included)
+// are copied into pixel width-1.
 struct CopyLastPixel {};
+// The pairs stop at pixel width-3, whose bytes are copied into pixels
+// width-2 and width-1 (width 2: pixel 0 is computed and copied into pixel 1).
 struct CopyThirdLastPixel {};
 
 // ---------------------------------------------------------------------------

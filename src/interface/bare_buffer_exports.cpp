@@ -287,8 +287,8 @@ Verdict RouteIRaw8CYGMToBGR_3x3(std::uint8_t* destination, const std::uint8_t* s
     return FromDriver(c::Cygm3x3ToBgr24_Direct(destination, source, width, height));
   });
 }
-// The mode (128..131) is tested first; the older family names it as the
-// fifth argument.
+// The pointers are tested first, then the mode (128..131), then the sizes;
+// the older family names the mode as the fifth argument.
 template <class Family>
 Verdict RouteIRaw8CYGMToMono(std::uint8_t* destination, const std::uint8_t* source,
                              std::uint32_t width, std::uint32_t height,
