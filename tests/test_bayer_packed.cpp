@@ -10,9 +10,12 @@
 #include <tuple>
 #include <vector>
 
+#include "bayer/demosaic2x2.h"
 #include "bayer/demosaic2x2_kernels.h"
 #include "bayer/demosaic2x2_packed_kernels.h"
+#include "bayer/packed_readers.h"
 #include "ostrel/transform_bayer.h"
+#include "support/end_guarded_source.h"
 #include "support/guarded_buffer.h"
 #include "support/packed_streams.h"
 #include "support/threads.h"
@@ -350,6 +353,78 @@ TEST(Demosaic2x2Packed, FourthChannelRules) {
       EXPECT_EQ(fourth(after, w - 1, y), fourth(before, keepsLast ? w - 1 : w - 2, y)) << c.name;
     }
     for (std::size_t x = 0; x < w; ++x) EXPECT_EQ(fourth(after, x, h - 1), fourth(after, x, h - 2)) << c.name;
+  }
+}
+
+// --- Vector paths ---------------------------------------------------------------
+
+// The vector paths of the packed kernels (the 16-bit lanes of 10p and 12p,
+// the top bytes of 12Packed) write exactly what the per-pixel path writes:
+// the kernels against their sources with the vector loads hidden, on random
+// frames read from a source that ends at a page no read may touch. Widths
+// end mid-block in every way (10p widths of 2 mod 4 start every other row
+// mid-byte); heights reach the stream's end from short and odd frames.
+
+template <class Source>
+struct PerPixel : Source {
+  static constexpr bool kHasVector16 = false;
+  static constexpr bool kHasWords16 = false;
+};
+
+// The per-pixel path on the calling thread alone.
+template <class Source, class Output, class Edge>
+void PerPixelKernel(std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, std::uint32_t h,
+                    std::uint32_t code) noexcept {
+  b::Demosaic2x2<PerPixel<Source>, Output, Edge, false>(d, s, w, h, code);
+}
+
+template <class Source, class Edge>
+std::vector<std::pair<std::string, b::Demosaic2x2Kernel>> EightBitOutputs(const std::string& family) {
+  return {{family + "ToMono8", &PerPixelKernel<Source, b::Mono8Out<b::Rec601>, Edge>},
+          {family + "ToMono8Rec709", &PerPixelKernel<Source, b::Mono8Out<b::Rec709>, Edge>},
+          {family + "ToBgr24", &PerPixelKernel<Source, b::Bgr24Out, Edge>},
+          {family + "ToRgb24", &PerPixelKernel<Source, b::Rgb24Out, Edge>},
+          {family + "ToBgra32", &PerPixelKernel<Source, b::Bgra32Out, Edge>},
+          {family + "ToRgba32", &PerPixelKernel<Source, b::Rgba32Out, Edge>}};
+}
+
+TEST(Demosaic2x2Packed, VectorPathsWriteThePerPixelBytes) {
+  auto cases = EightBitOutputs<b::Packed12TopByteSource, b::LastPairFromCell>("Raw12");
+  for (const auto& more : {EightBitOutputs<b::Packed10pSource, b::CopyLastPixel>("Raw10p"),
+                           EightBitOutputs<b::Packed12pSource, b::CopyLastPixel>("Raw12p")}) {
+    cases.insert(cases.end(), more.begin(), more.end());
+  }
+  cases.push_back({"Raw10pToMono16", &PerPixelKernel<b::Packed10pSource, b::Mono16Out<b::Rec601>, b::CopyLastPixel>});
+  cases.push_back({"Raw10pToMono16Rec709", &PerPixelKernel<b::Packed10pSource, b::Mono16Out<b::Rec709>, b::CopyLastPixel>});
+  cases.push_back({"Raw12pToMono16", &PerPixelKernel<b::Packed12pSource, b::Mono16Out<b::Rec601>, b::CopyLastPixel>});
+  cases.push_back({"Raw12pToMono16Rec709", &PerPixelKernel<b::Packed12pSource, b::Mono16Out<b::Rec709>, b::CopyLastPixel>});
+  const std::size_t widths[] = {2, 34, 36, 38, 62, 64, 66, 90, 98, 126, 130, 162, 194, 258, 514, 1002};
+  const std::size_t heights[] = {2, 3, 4, 7};
+  const std::uint32_t codes[] = {0, 1, 2, 3, 0xFFFFFFFFu};
+  for (const auto& [name, perPixel] : cases) {
+    const Case& c = Find(name);
+    std::size_t frame = 0;
+    for (const std::size_t w : widths) {
+      for (const std::size_t h : heights) {
+        // Every code comes round at every width over the heights and cases.
+        const std::uint32_t code = codes[(frame++ + name.size()) % std::size(codes)];
+        const auto samples = RandomSamples(w * h, DepthOf(c.family), static_cast<unsigned>(w * 31 + h));
+        const ostrel::test::EndGuardedSource src(Pack(c.family, samples));
+        const auto width = static_cast<std::uint32_t>(w), height = static_cast<std::uint32_t>(h);
+        GuardedBuffer want(w * h * BytesPerPixel(c));
+        perPixel(want.data(), src.data(), width, height, code);
+        // One worker and several on the largest frames, a team of three on the rest.
+        const bool everyTeam = w == 1002;
+        for (const int team : everyTeam ? std::vector<int>{1, 2, 3, 7} : std::vector<int>{3}) {
+          ScopedThreads t(team);
+          GuardedBuffer got(want.size());
+          c.kernel(got.data(), src.data(), width, height, code);
+          ASSERT_TRUE(got.GuardsIntact()) << name;
+          ASSERT_EQ(got.Contents(), want.Contents())
+              << name << " " << w << "x" << h << " code " << code << " threads " << team;
+        }
+      }
+    }
   }
 }
 

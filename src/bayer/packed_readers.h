@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bayer/packed_lanes.h"
 #include "platform/cpu.h"
 
 #if OSTREL_HAVE_X86_SIMD
@@ -91,6 +92,49 @@ struct BitStreamSource {
   static std::uint8_t ReadMsb(const std::uint8_t* base, std::uint64_t n) noexcept {
     return static_cast<std::uint8_t>(Read(base, n) >> 8);
   }
+
+#if OSTREL_HAVE_X86_SIMD
+  // The 2x2 engine's 16-bit-lane path: Load(x) gives sites x .. x+7 and
+  // x+16 .. x+23 of a row (x a multiple of 8) MSB-aligned in the sixteen
+  // lanes of a vector, the values Row[x] .. would give. Eight samples fill
+  // Bits whole bytes and are decoded from one 16-byte load by the tables for
+  // the bit at which the row starts (even widths start every 12p row on a
+  // byte, every 10p row on bit 0 or 4).
+  static constexpr bool kHasWords16 = true;
+  class WordsReader {
+   public:
+    OSTREL_TARGET_AVX2 explicit WordsReader(const Row& row) noexcept
+        : bytes_(row.base + row.firstBit / 8) {
+      const lanes::Lanes& table = (row.firstBit & 7u) == 0 ? lanes::kOwnDepthLanes<Bits, 0>
+                                                           : lanes::kOwnDepthLanes<Bits, 4>;
+      index_ = lanes::Broadcast(table.index.data());
+      multiplier_ = lanes::Broadcast(table.multiplier.data());
+    }
+    [[gnu::always_inline]] OSTREL_TARGET_AVX2 __m256i Load(std::size_t x) const noexcept {
+      const std::uint8_t* at = bytes_ + x / 8u * Bits;
+      const __m256i sample = _mm256_set1_epi16(static_cast<short>(0xFFFFu << (16u - Bits)));
+      return _mm256_and_si256(lanes::BlockLanes(at, at + 2u * Bits, index_, multiplier_), sample);
+    }
+
+   private:
+    const std::uint8_t* bytes_;
+    __m256i index_;
+    __m256i multiplier_;
+  };
+
+  // Loads of row y stay inside a stream of width x height samples while
+  // x + 24 <= the count returned (Load(x) reads 2 x Bits + 16 bytes from the
+  // byte of site x); 0 for a row that starts on a bit the reader has no
+  // tables for.
+  static std::size_t WordsLimit(std::size_t width, std::size_t height, std::size_t y) noexcept {
+    const std::uint64_t rowBit = BitPosition(static_cast<std::uint64_t>(y) * width);
+    if ((rowBit & 3u) != 0) return 0;
+    const std::uint64_t available = StreamBytes(static_cast<std::uint64_t>(width) * height) - rowBit / 8u;
+    constexpr std::uint64_t kReach = 2u * Bits + lanes::kLoadBytes;
+    if (available < kReach) return 0;
+    return static_cast<std::size_t>((available - kReach) / Bits * 8u + 24u);
+  }
+#endif
 
   static constexpr std::uint64_t StreamBytes(std::uint64_t count) noexcept {
     // ceil(bits * count / 8) without forming bits * count + 7 in one go.
