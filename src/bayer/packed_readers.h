@@ -239,6 +239,27 @@ struct Packed12TopByteSource {
         _mm_shuffle_epi8(high, _mm_load_si128(reinterpret_cast<const __m128i*>(masks[1]))));
   }
 
+  // The top bytes of sites x .. x+31 (the 32-pixel path): Load16's bytes of
+  // sites x .. x+15 in the low half and, 24 bytes on, of sites x+16 .. x+31
+  // in the high half, through the same shuffles. It reads what those two
+  // Load16 calls would.
+  static constexpr bool kHasVector32 = true;
+  OSTREL_TARGET_AVX2 static __m256i Load32(const Row& row, std::size_t x) noexcept {
+    const std::uint8_t* group = row.bytes + (x >> 1) * 3u;
+    const auto& masks = detail::kTopByteMasks.bytes[x & 1u];
+    __m256i gathered[2];
+    for (unsigned load = 0; load < 2; ++load) {
+      const std::uint8_t* first = group + load * detail::kTopByteHighLoad;
+      const __m256i bytes = _mm256_inserti128_si256(
+          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first))),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 24)), 1);
+      const __m256i mask =
+          _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(masks[load])));
+      gathered[load] = _mm256_shuffle_epi8(bytes, mask);
+    }
+    return _mm256_or_si256(gathered[0], gathered[1]);
+  }
+
 #endif
 };
 
