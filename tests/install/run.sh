@@ -4,6 +4,7 @@
 #   run.sh install BUILD_DIR PREFIX CONFIG
 #   run.sh pkg-config PREFIX LIBDIR WORK_DIR C_COMPILER "EXTRA_FLAGS"
 #   run.sh find-package PREFIX LIBDIR WORK_DIR CXX_COMPILER GENERATOR "EXTRA_FLAGS"
+#   run.sh subproject SOURCE_DIR WORK_DIR GENERATOR
 # Consumers run with the prefix's library directory on the loader path, as
 # an application installed beside a non-system prefix would.
 set -eu
@@ -42,6 +43,13 @@ find-package)
     -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DOSTREL_EXPECTED_PREFIX="$prefix"
   cmake --build "$work"
   LD_LIBRARY_PATH="$prefix/$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" "$work/consumer"
+  ;;
+subproject)
+  # Configures only: a parent project must not need GoogleTest.
+  source=$1 work=$2 generator=$3
+  rm -rf "$work"
+  cmake -S "$here/parent_project" -B "$work" -G "$generator" -DOSTREL_SOURCE_DIR="$source" \
+    -DOSTREL_BUILD_BENCH=OFF -DOSTREL_BUILD_EXAMPLES=OFF
   ;;
 *)
   echo "unknown step $step" >&2
