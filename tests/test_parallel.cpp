@@ -75,6 +75,27 @@ TEST(ParallelLoop, SplitEveryIndexStillCoversOnce) {
   }
 }
 
+// Many application threads calling at once (the pool crowded, so some loops
+// run on their callers alone): every call still covers its indices once.
+TEST(ParallelLoop, ConcurrentCallersEachCoverTheirIndicesOnce) {
+  constexpr int kCallers = 16;
+  std::vector<std::vector<std::atomic<int>>> hits;
+  for (int c = 0; c < kCallers; ++c) hits.emplace_back(5000);
+  std::vector<std::thread> callers;
+  for (int c = 0; c < kCallers; ++c) {
+    callers.emplace_back([&hits, c] {
+      for (int round = 0; round < 20; ++round) {
+        ParallelFor(std::size_t{0}, hits[c].size(), [&](std::size_t i) { hits[c][i].fetch_add(1); },
+                    64 << 10);
+      }
+    });
+  }
+  for (std::thread& t : callers) t.join();
+  for (int c = 0; c < kCallers; ++c) {
+    for (std::size_t i = 0; i < hits[c].size(); ++i) ASSERT_EQ(hits[c][i].load(), 20) << c;
+  }
+}
+
 TEST(ParallelLoop, NestedLoopRunsOnTheThreadThatStartsIt) {
   ostrel::test::ScopedThreads threads(7);
   std::atomic<int> foreign{0};

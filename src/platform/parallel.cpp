@@ -14,6 +14,7 @@ std::atomic<bool> splitEveryIndex{false};
 namespace {
 thread_local bool insideLoopBody = false;
 thread_local int workerSlot = 0;
+std::atomic<int> loopsInFlight{0};
 }  // namespace
 
 int ParseThreadLimit(const char* text) noexcept {
@@ -44,6 +45,13 @@ oneapi::tbb::task_arena& CallerArena(int limit) noexcept {
 }
 
 bool InsideLoopBody() noexcept { return insideLoopBody; }
+
+LoopInFlight::LoopInFlight() noexcept {
+  const int loops = loopsInFlight.fetch_add(1, std::memory_order_relaxed) + 1;
+  crowded_ = loops > 1 && 2 * loops >= AvailableWorkers();
+}
+
+LoopInFlight::~LoopInFlight() { loopsInFlight.fetch_sub(1, std::memory_order_relaxed); }
 
 LoopBodyScope::LoopBodyScope(int slot) noexcept
     : outerInside_(insideLoopBody), outerSlot_(workerSlot) {

@@ -36,8 +36,8 @@ namespace ostrel::platform {
 namespace detail {
 
 // Output bytes one task should cover: a few tens of microseconds of work for
-// the lighter kernels, and still hundreds of tasks for a megapixel frame.
-inline constexpr std::size_t kTaskBytes = std::size_t{64} << 10;
+// the fastest kernels, and still dozens of tasks for a megapixel frame.
+inline constexpr std::size_t kTaskBytes = std::size_t{256} << 10;
 
 // OMP_NUM_THREADS as this library reads it: the first value of the list if
 // it is a positive decimal number, else 0 (no cap).
@@ -55,6 +55,23 @@ extern std::atomic<bool> splitEveryIndex;
 
 // True while this thread runs the body of a loop.
 bool InsideLoopBody() noexcept;
+
+// Counts the parallel loops in flight in the process while it lives. When
+// at least half the pool's workers already serve loops of their own callers
+// (several application threads converting at once), a loop gains nothing
+// from more workers but the loss of its frame from its own core's cache, and
+// runs on its calling thread instead.
+class LoopInFlight {
+ public:
+  LoopInFlight() noexcept;
+  ~LoopInFlight();
+  LoopInFlight(const LoopInFlight&) = delete;
+  LoopInFlight& operator=(const LoopInFlight&) = delete;
+  bool Crowded() const noexcept { return crowded_; }
+
+ private:
+  bool crowded_;
+};
 
 // Marks this thread as running a loop body in worker slot `slot` (0 for a
 // loop run on the calling thread alone; the arena's thread index otherwise).
@@ -94,6 +111,12 @@ inline void ParallelForRanges(Index begin, Index end, const Body& body,
   const bool split = detail::splitEveryIndex.load(std::memory_order_relaxed);
   const std::int64_t grain = split ? 1 : detail::GrainFor(bytesPerIndex);
   if (limit == 1 || detail::InsideLoopBody() || (last - first <= grain && !split)) {
+    const detail::LoopBodyScope scope(0);
+    body(static_cast<Index>(first), static_cast<Index>(last));
+    return;
+  }
+  const detail::LoopInFlight inFlight;
+  if (inFlight.Crowded() && !split) {
     const detail::LoopBodyScope scope(0);
     body(static_cast<Index>(first), static_cast<Index>(last));
     return;
