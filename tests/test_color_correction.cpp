@@ -69,16 +69,15 @@ TEST(ColorCorrectionRegistryTest, DestroyContract) {
   EXPECT_EQ(std::memcmp(&own, &copy, sizeof own), 0);
 }
 
-TEST(ColorCorrectionRegistryTest, UnknownKindIsRefusedAndUnregistered) {
+// An overwritten kind is reported, and the block is still freed (the leak
+// checker of the sanitizer build sees it if not).
+TEST(ColorCorrectionRegistryTest, UnknownKindIsReportedUnregisteredAndFreed) {
   for (std::int32_t kind : {10, -1}) {
     ColorCorrectionRecord* r = CreateColorCorrectionInt16(kIdentity);
     ASSERT_NE(r, nullptr);
     r->kind = kind;
     EXPECT_EQ(DestroyColorCorrectionRecord(r), -2);
-    EXPECT_EQ(DestroyColorCorrectionRecord(r), -1);
-    // The block stays allocated after -2; give it back here so the test
-    // leaves nothing behind.
-    delete reinterpret_cast<IntMatrixRecord*>(r);
+    EXPECT_FALSE(IsRegisteredColorCorrection(r));
   }
   // Known kinds other than the made ones are freed.
   ColorCorrectionRecord* r = CreateColorCorrectionInt8(kIdentity);
