@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -52,6 +53,7 @@ constexpr SourceInfo kRgb8{OSL_LAYOUT_RGB, 24, 24, 0, 1, 255};
 constexpr SourceInfo kBgra8{OSL_LAYOUT_BGRA, 32, 32, 0, 1, 255};
 constexpr SourceInfo kYuv411{OSL_LAYOUT_YUV411, 12, 12, 0, 1, 255};
 constexpr SourceInfo kYuv422{OSL_LAYOUT_YUV422, 16, 16, 0, 1, 255};
+constexpr SourceInfo kYuv444{OSL_LAYOUT_YUV444, 24, 24, 0, 1, 255};
 constexpr SourceInfo kLayout12{OSL_LAYOUT_UNASSIGNED, 8, 8, 0, 1, 255};
 constexpr SourceInfo kLayout14{14, 8, 8, 0, 1, 255};
 
@@ -731,6 +733,51 @@ TEST_F(ImageTransformCases, SixteenBitMatrixPathBytesDoNotDependOnTheTeamSize) {
     ASSERT_EQ(one.status, 0) << c.code;
     EXPECT_EQ(many.status, 0) << c.code;
     EXPECT_EQ(many.bytes, one.bytes) << c.code;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Size guard and record depths on every route
+
+// The status of a w x h request on buffers of a few bytes.
+OslErrorCode HugeImageStatus(const SourceInfo& source, std::uint32_t w, std::uint32_t h,
+                             std::uint32_t code, const OslTransformParameter* matrix) {
+  std::uint8_t src[16] = {}, dst[16] = {};
+  const OslImage in = Source(src, w, h, source);
+  const OslImage out = MakeImage(dst, w, h, OutputInfo(code));
+  return OslImageTransform(&in, &out, matrix, matrix != nullptr ? 1 : 0);
+}
+
+// Each call runs in a child process with buffers of a few bytes, so a route
+// that converts instead of refusing shows as a failed expectation rather
+// than a crashed suite.
+TEST(ImageTransformSizeGuard, EveryRouteRefusesPixelCountsBeyond32Bits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    const char* name;
+    SourceInfo source;
+    std::uint32_t code;
+  } routes[] = {
+      {"bayer8", kBayerRG8, BGR24},         {"bayer16", kBayerRG16, BGR48},
+      {"bayer16 mono", kBayerRG16Be, MONO8}, {"bayer12packed", kBayerGR12Packed, BGR24},
+      {"bayer10p", kBayerGR10p, BGR24},      {"mono8", kMono8, MONO8},
+      {"mono10", kMono10, MONO16},          {"mono12packed", kMono12Packed, MONO8},
+      {"rgb8", kRgb8, RGB24},               {"bgra8", kBgra8, BGRA32},
+      {"yuv411", kYuv411, BGR24},           {"yuv422", kYuv422, YUV422},
+      {"yuv444", kYuv444, BGR24},
+  };
+  const OslTransformParameter matrix = Matrix(kIdentity);
+  for (const auto& r : routes) {
+    for (const auto& size : {std::pair{65536u, 65536u}, std::pair{0x80000001u, 2u}}) {
+      for (const bool withMatrix : {false, true}) {
+        EXPECT_EXIT(std::_Exit(HugeImageStatus(r.source, size.first, size.second, r.code,
+                                               withMatrix ? &matrix : nullptr) == -7
+                                   ? 0
+                                   : 1),
+                    ::testing::ExitedWithCode(0), "")
+            << r.name << " " << size.first << "x" << size.second << (withMatrix ? " matrix" : "");
+      }
+    }
   }
 }
 

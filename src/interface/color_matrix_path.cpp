@@ -124,6 +124,7 @@ OslErrorCode TransformWithColorMatrix(const OslImage& source, const OslImage& de
   const std::uint32_t layout = info.pixelLayout;
   const std::uint32_t width = source.imageInfo.width;
   const std::uint32_t height = source.imageInfo.height;
+  if (!PixelCountFits32(width, height)) return OSL_ERR_BAD_PARAMETER;
   if (layout < OSL_LAYOUT_BAYER || layout > OSL_LAYOUT_BGRA) return OSL_ERR_BAD_PARAMETER;
   if (!ImageBytesRepresentable(width, height, kLargestBytesPerPixel)) return OSL_ERR_BAD_PARAMETER;
 
