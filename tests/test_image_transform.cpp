@@ -19,6 +19,7 @@
 #include "interface/transform_mono_internal.h"
 #include "ostrel/transform_raw8.h"
 #include "ostrel/transform_rgb_yuv.h"
+#include "support/end_guarded_source.h"
 #include "support/guarded_buffer.h"
 #include "support/threads.h"
 
@@ -777,6 +778,89 @@ TEST(ImageTransformSizeGuard, EveryRouteRefusesPixelCountsBeyond32Bits) {
                     ::testing::ExitedWithCode(0), "")
             << r.name << " " << size.first << "x" << size.second << (withMatrix ? " matrix" : "");
       }
+    }
+  }
+}
+
+// Records that contradict themselves: a depth the layout does not take is
+// refused before anything is read or written. Buffers are sized from the
+// record and end at an inaccessible page.
+TEST_F(ImageTransformCases, EveryLayoutChecksTheRecordsBitsPerPixel) {
+  struct DepthCase {
+    std::string name;
+    SourceInfo source;
+    std::uint32_t width, height;
+    OslPixelInfo destination;
+    bool matrix;
+    OslErrorCode status;
+  };
+  std::vector<DepthCase> cases;
+  const auto named = [](const char* what, std::uint32_t bpp, bool matrix) {
+    return std::string(what) + " at " + std::to_string(bpp) + (matrix ? " with a matrix" : "");
+  };
+  // YUV sources read 12, 16 and 24 bits per pixel.
+  for (const SourceInfo& yuv : {kYuv411, kYuv422, kYuv444}) {
+    for (const std::uint32_t bpp : {0u, 8u, 12u, 16u, 24u, 32u}) {
+      SourceInfo s = yuv;
+      s.bitsPerPixel = bpp;
+      cases.push_back({named(yuv.layout == OSL_LAYOUT_YUV411   ? "yuv411"
+                             : yuv.layout == OSL_LAYOUT_YUV422 ? "yuv422"
+                                                               : "yuv444",
+                             bpp, false),
+                       s, 8, 2, OutputInfo(BGR24), false,
+                       bpp == yuv.bitsPerPixel ? OSL_ERR_SUCCESS : OSL_ERR_BAD_PARAMETER});
+    }
+  }
+  // A YUV 4:2:2 destination holds 16 bits per pixel.
+  for (const SourceInfo& source : {kBayerRG8, kMono8}) {
+    for (const std::uint32_t bpp : {0u, 8u, 9u, 12u, 16u, 24u, 32u}) {
+      OslPixelInfo d = OutputInfo(YUV422);
+      d.bitsPerPixel = bpp;
+      cases.push_back({named(source.layout == OSL_LAYOUT_MONO ? "mono8 to yuv422 destination"
+                                                               : "bayer8 to yuv422 destination",
+                             bpp, false),
+                       source, 6, 4, d, false,
+                       bpp == 16 ? OSL_ERR_SUCCESS : OSL_ERR_BAD_PARAMETER});
+    }
+  }
+  // 8-bit Bayer and 12Packed records, both routes, to BGR24 and BGR48.
+  // Where the depth is the layout's, the route's own answer: the plain
+  // 8-bit and 12Packed transforms have no BGR48, the matrix path has it
+  // for 12Packed only.
+  for (const bool matrix : {false, true}) {
+    for (const std::uint32_t bpp : {0u, 8u, 10u, 12u, 24u, 32u}) {
+      SourceInfo bayer = kBayerRG8;
+      bayer.bitsPerPixel = bpp;
+      const OslErrorCode bayer48 = matrix ? -7 : -17;
+      cases.push_back({named("bayer8 to bgr24", bpp, matrix), bayer, 2, 16, OutputInfo(BGR24), matrix,
+                       bpp == 8 ? 0 : -7});
+      cases.push_back({named("bayer8 to bgr48", bpp, matrix), bayer, 2, 16, OutputInfo(BGR48), matrix,
+                       bpp == 8 ? bayer48 : -7});
+    }
+    for (const std::uint32_t bpp : {0u, 8u, 12u, 16u, 24u}) {
+      SourceInfo packed = kBayerGR12Packed;
+      packed.bitsPerPixel = bpp;
+      const OslErrorCode packed48 = matrix ? 0 : -17;
+      cases.push_back({named("12packed to bgr24", bpp, matrix), packed, 2, 16, OutputInfo(BGR24),
+                       matrix, bpp == 12 ? 0 : -7});
+      cases.push_back({named("12packed to bgr48", bpp, matrix), packed, 2, 16, OutputInfo(BGR48),
+                       matrix, bpp == 12 ? packed48 : -7});
+    }
+  }
+  const OslTransformParameter identity = Matrix(kIdentity);
+  for (const DepthCase& c : cases) {
+    const ostrel::test::EndGuardedSource src(
+        RandomBytes(SourceBytes(c.source, c.width, c.height), 13));
+    ostrel::test::EndGuardedDestination dst(
+        (std::size_t{c.width} * c.height * c.destination.bitsPerPixel + 7) / 8);
+    const OslImage in = Source(const_cast<std::uint8_t*>(src.data()), c.width, c.height, c.source);
+    const OslImage out = MakeImage(dst.data(), c.width, c.height, c.destination);
+    const OslErrorCode status =
+        OslImageTransform(&in, &out, c.matrix ? &identity : nullptr, c.matrix ? 1 : 0);
+    EXPECT_EQ(status, c.status) << c.name;
+    if (status != 0) {
+      const auto bytes = dst.Contents();
+      EXPECT_EQ(bytes, std::vector<std::uint8_t>(bytes.size(), 0xA5)) << c.name << ": written";
     }
   }
 }

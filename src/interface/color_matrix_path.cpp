@@ -151,6 +151,9 @@ OslErrorCode TransformWithColorMatrix(const OslImage& source, const OslImage& de
       if (info.bitsPerPixel == 16) return RunRaw16(code, source, destination, pattern, record);
       return OSL_ERR_BAD_PARAMETER;
     case OSL_LAYOUT_BAYER_PACKED:
+      // The record's depth is tested before any sample is read, as on the
+      // plain route.
+      if (info.bitsPerPixel != 12) return OSL_ERR_BAD_PARAMETER;
       if (code == BGR24) {
         return RunBayer(&bayer::ColorMatrixRaw12ToBgr24, source, destination, pattern, record);
       }

@@ -136,13 +136,16 @@ OslErrorCode Dispatch(const Call& c, const OslTransformParameter* parameters,
       if (c.in.bitsPerPixel != 32) return OSL_ERR_BAD_PARAMETER;
       return (c.in.pixelLayout == OSL_LAYOUT_RGBA ? &OslRGBA8ImageTransform : &OslBGRA8ImageTransform)(
           c.destination, c.source, c.pixelCount, c.code);
+    // The YUV rows test the record's depth like every other row: the
+    // transforms read 12, 16 or 24 bits per pixel whatever the record says.
     case OSL_LAYOUT_YUV411:
-      if (c.width % 4u != 0) return OSL_ERR_BAD_PARAMETER;
+      if (c.in.bitsPerPixel != 12 || c.width % 4u != 0) return OSL_ERR_BAD_PARAMETER;
       return OslYUV411ImageTransform(c.destination, c.source, c.pixelCount, c.code);
     case OSL_LAYOUT_YUV422:
-      if (c.width % 2u != 0) return OSL_ERR_BAD_PARAMETER;
+      if (c.in.bitsPerPixel != 16 || c.width % 2u != 0) return OSL_ERR_BAD_PARAMETER;
       return OslYUV422ImageTransform(c.destination, c.source, c.pixelCount, c.code);
     case OSL_LAYOUT_YUV444:
+      if (c.in.bitsPerPixel != 24) return OSL_ERR_BAD_PARAMETER;
       return OslYUV444ImageTransform(c.destination, c.source, c.pixelCount, c.code);
     case OSL_LAYOUT_MONO_P:
       if (c.in.byteOrder != 0) return OSL_ERR_NOT_IMPLEMENTED;
