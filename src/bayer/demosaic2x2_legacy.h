@@ -28,7 +28,7 @@
 // the 16-bit families copy pixel width-3 into width-2 and width-1. All
 // copy row height-2 into row height-1 after the rows are computed. The
 // 16-bit Mono16 kernels run their k = 0 forms on the calling thread alone;
-// every other kernel forks one OpenMP team.
+// every other kernel runs one parallel loop.
 //
 // Callers guarantee: non-null buffers of the whole image, width and height
 // >= 2 (width even for 12Packed, >= 4 recommended for 16-bit), the kernel

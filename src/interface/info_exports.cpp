@@ -1,5 +1,5 @@
 // Error texts, version and build information, in both families.
-#include <omp.h>
+#include <oneapi/tbb/info.h>
 
 #include <cstring>
 
@@ -14,9 +14,7 @@ namespace {
 // Flag word A: what this build was compiled with.
 constexpr std::uint32_t BuildFlags() noexcept {
   std::uint32_t flags = 0;
-#if defined(_OPENMP)
-  flags |= OSL_TECHNO_PARALLEL;
-#endif
+  flags |= OSL_TECHNO_PARALLEL;  // every build runs its loops on a worker pool
   if (sizeof(void*) == 8) flags |= OSL_TECHNO_64BIT;
 #if defined(__SSE2__)
   flags |= OSL_TECHNO_SSE2;
@@ -36,7 +34,7 @@ constexpr std::uint32_t BuildFlags() noexcept {
 // Flag word B: what the processor running the library offers.
 std::uint32_t ProcessorFlags() noexcept {
   std::uint32_t flags = BuildFlags() & (OSL_TECHNO_64BIT | OSL_TECHNO_RELEASE | OSL_TECHNO_NEON);
-  if (omp_get_num_procs() > 1) flags |= OSL_TECHNO_PARALLEL;
+  if (oneapi::tbb::info::default_concurrency() > 1) flags |= OSL_TECHNO_PARALLEL;
 #if defined(__x86_64__) || defined(__i386__)
   if (__builtin_cpu_supports("sse2")) flags |= OSL_TECHNO_SSE2;
   if (__builtin_cpu_supports("avx2")) flags |= OSL_TECHNO_AVX2;
