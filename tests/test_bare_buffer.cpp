@@ -268,16 +268,15 @@ TEST_F(BareBufferTest, RecordLifecycleThroughBothFamilies) {
   EXPECT_EQ(OslDestroyColorCorrection(legacy16), 0);
   EXPECT_EQ(OslDestroyColorCorrection(legacy16), -7);
 
-  // A registered record whose kind was overwritten cannot be freed by kind.
+  // A registered record whose kind was overwritten is reported, and still
+  // freed (the sanitizer build's leak checker sees it if not).
   OslColorCorrectionHandle spoiled = nullptr;
   ASSERT_EQ(OslCreateColorCorrectionMatrix_Int8(matrix, &spoiled), 0);
   const std::int32_t bad = 10;
   std::memcpy(spoiled, &bad, 4);
   EXPECT_EQ(HTX_DestroyColorCorrection(spoiled), 0x8800001Eu);
-  EXPECT_EQ(OslDestroyColorCorrection(spoiled), -7);  // no longer registered
-  // The registry let go of it without freeing; the block is the library's
-  // integer record.
-  delete static_cast<ostrel::bayer::IntMatrixRecord*>(spoiled);
+  EXPECT_FALSE(ostrel::bayer::IsRegisteredColorCorrection(
+      static_cast<const ostrel::bayer::ColorCorrectionRecord*>(spoiled)));
 }
 
 // The bare-buffer exports write what their main-family twins write.
