@@ -37,7 +37,7 @@ namespace ostrel::bayer {
 
 // Where the whole-image Y,Cb,Cr buffer lives.
 enum class YcbcrPlacement {
-  kScratch,      // in scratch: whole for one worker, by blocks of rows for a team
+  kScratch,      // in scratch: whole for one worker, by blocks of rows for several
   kDestination,  // in the BGR24 destination, which has exactly its size
 };
 
@@ -97,9 +97,9 @@ bool DemosaicIntRaw8InBlocks(std::uint8_t* destination, const std::uint8_t* sour
   const std::uint32_t halfRows = height / 2;
   const std::uint32_t blocksPerHalf = (halfRows + blockRows - 1) / blockRows;
   const std::uint64_t blocks = 2 * std::uint64_t{blocksPerHalf};
-  const std::uint64_t workers =
-      std::min<std::uint64_t>(blocks, static_cast<std::uint64_t>(
-                                          std::max(1, platform::MaxWorkers())));
+  // One scratch slot per worker slot; a block uses the slot of the worker
+  // that runs it, and a worker runs one block at a time.
+  const std::uint64_t workers = static_cast<std::uint64_t>(std::max(1, platform::MaxWorkers()));
   const std::uint64_t ycbcrBytes =
       std::uint64_t{width} * kYcbcrBytes * (blockRows + 2 * kReach + 2);
   const std::uint64_t pairBytes = std::uint64_t{width} * kPairBytesPerPixel * blockRows;
@@ -109,30 +109,28 @@ bool DemosaicIntRaw8InBlocks(std::uint8_t* destination, const std::uint8_t* sour
   if (!scratch) return false;
 
   const std::size_t w = width;
-  platform::ParallelFor(std::int64_t{0}, static_cast<std::int64_t>(workers),
-                        [&](std::int64_t worker) {
-    std::uint8_t* ycbcr = scratch.data() + static_cast<std::size_t>(workerBytes) * worker;
-    std::uint8_t* pairs = ycbcr + ycbcrBytes;
-    const auto n = static_cast<std::uint64_t>(worker);
-    for (std::uint64_t block = blocks * n / workers; block < blocks * (n + 1) / workers;
-         ++block) {
-      const auto half = static_cast<std::uint32_t>(block / blocksPerHalf);
-      const auto rowBegin = static_cast<std::uint32_t>(block % blocksPerHalf) * blockRows;
-      const std::uint32_t rowEnd = std::min(halfRows, rowBegin + blockRows);
-      const std::uint32_t needBegin = rowBegin > kReach ? rowBegin - kReach : 0;
-      const std::uint32_t needEnd = std::min(halfRows, rowEnd + kReach);
-      const std::uint32_t halfStart = half * halfRows;
-      const std::uint32_t held = YcbcrRows(ycbcr, source, width, height, patternCode,
-                                           halfStart + needBegin, halfStart + needEnd);
-      // Rows of the half from needBegin on, wherever the engine started.
-      const std::uint8_t* from =
-          ycbcr + (std::size_t{halfStart} + needBegin - held) * w * kYcbcrBytes;
-      FilterChromaRows<kWindow>(pairs, from, needBegin, width, halfRows, rowBegin, rowEnd);
-      const std::size_t firstPixel = (std::size_t{halfStart} + rowBegin) * w;
-      Output::Convert(destination + firstPixel * Output::kBytesPerPixel, pairs,
-                      std::size_t{rowEnd - rowBegin} * w);
-    }
-  });
+  platform::ParallelFor(
+      std::uint64_t{0}, blocks,
+      [&](std::uint64_t block) {
+        const auto slot = static_cast<std::size_t>(platform::WorkerSlot());
+        std::uint8_t* ycbcr = scratch.data() + static_cast<std::size_t>(workerBytes) * slot;
+        std::uint8_t* pairs = ycbcr + ycbcrBytes;
+        const auto half = static_cast<std::uint32_t>(block / blocksPerHalf);
+        const auto rowBegin = static_cast<std::uint32_t>(block % blocksPerHalf) * blockRows;
+        const std::uint32_t rowEnd = std::min(halfRows, rowBegin + blockRows);
+        const std::uint32_t needBegin = rowBegin > kReach ? rowBegin - kReach : 0;
+        const std::uint32_t needEnd = std::min(halfRows, rowEnd + kReach);
+        const std::uint32_t halfStart = half * halfRows;
+        const std::uint32_t held = YcbcrRows(ycbcr, source, width, height, patternCode,
+                                             halfStart + needBegin, halfStart + needEnd);
+        // Rows of the half from needBegin on, wherever the engine started.
+        const std::uint8_t* from =
+            ycbcr + (std::size_t{halfStart} + needBegin - held) * w * kYcbcrBytes;
+        FilterChromaRows<kWindow>(pairs, from, needBegin, width, halfRows, rowBegin, rowEnd);
+        const std::size_t firstPixel = (std::size_t{halfStart} + rowBegin) * w;
+        Output::Convert(destination + firstPixel * Output::kBytesPerPixel, pairs,
+                        std::size_t{rowEnd - rowBegin} * w);
+      });
   return true;
 }
 
@@ -155,7 +153,7 @@ void DemosaicIntRaw8Staged(std::uint8_t* destination, const std::uint8_t* source
 }
 
 // Output: traits with kBytesPerPixel and Convert(destination, pairs, pixels).
-// A team of workers takes the blocked arrangement, whose intermediate rows
+// Several workers take the blocked arrangement, whose intermediate rows
 // stay in each worker's cache; a single worker gains nothing from blocks and
 // takes the staged one. Both write the same bytes.
 template <ChromaWindow kWindow, class Output, YcbcrPlacement kPlacement = YcbcrPlacement::kScratch>
@@ -175,7 +173,7 @@ bool DemosaicIntRaw8(std::uint8_t* destination, const std::uint8_t* source, std:
                                            destination, pairs.data());
     return true;
   } else {
-    if (platform::MaxWorkers() <= 1) {
+    if (platform::AvailableWorkers() <= 1) {
       constexpr std::uint64_t kBytesPerPixel = kYcbcrBytes + 1;
       if (pixelCount > kMaxBytes / kBytesPerPixel) return false;
       ScratchBlock scratch(static_cast<std::size_t>(pixelCount * kBytesPerPixel));
