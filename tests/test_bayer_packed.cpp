@@ -365,8 +365,9 @@ TEST(Demosaic2x2Packed, FourthChannelRules) {
 // the per-pixel path writes: the kernels against their sources with vector
 // loads hidden, on random frames read from a source that ends at a page no
 // read may touch. Widths end mid-block in every way (10p widths of 2 mod 4
-// start every other row mid-byte); heights reach the stream's end from
-// short and odd frames.
+// start every other row mid-byte; the odd widths the older family passes to
+// 10p and 12p start rows on every even bit); heights reach the stream's end
+// from short and odd frames.
 
 template <class Source>
 struct PerPixel : Source {
@@ -424,13 +425,15 @@ TEST(Demosaic2x2Packed, VectorPathsWriteThePerPixelBytes) {
   cases.push_back(Paths<b::Packed10pSource, b::Mono16Out<b::Rec709>, b::CopyLastPixel>("Raw10pToMono16Rec709", false));
   cases.push_back(Paths<b::Packed12pSource, b::Mono16Out<b::Rec601>, b::CopyLastPixel>("Raw12pToMono16", false));
   cases.push_back(Paths<b::Packed12pSource, b::Mono16Out<b::Rec709>, b::CopyLastPixel>("Raw12pToMono16Rec709", false));
-  const std::size_t widths[] = {2, 34, 36, 38, 62, 64, 66, 90, 98, 126, 130, 162, 194, 258, 514, 1002};
+  const std::vector<std::size_t> evenWidths = {2, 34, 36, 38, 62, 64, 66, 90, 98, 126, 130, 162, 194, 258, 514, 1002};
+  std::vector<std::size_t> anyWidths = evenWidths;
+  anyWidths.insert(anyWidths.end(), {3, 35, 37, 39, 67, 99, 131, 1001});
   const std::size_t heights[] = {2, 3, 4, 7};
   const std::uint32_t codes[] = {0, 1, 2, 3, 0xFFFFFFFFu};
   for (const VectorCase& v : cases) {
     const Case& c = Find(v.name);
     std::size_t frame = 0;
-    for (const std::size_t w : widths) {
+    for (const std::size_t w : c.family == Family::kRaw12Top ? evenWidths : anyWidths) {
       for (const std::size_t h : heights) {
         // Every code comes round at every width over the heights and cases.
         const std::uint32_t code = codes[(frame++ + v.name.size()) % std::size(codes)];
@@ -440,7 +443,7 @@ TEST(Demosaic2x2Packed, VectorPathsWriteThePerPixelBytes) {
         GuardedBuffer want(w * h * BytesPerPixel(c));
         v.perPixel(want.data(), src.data(), width, height, code);
         // One worker and several on the largest frames, a team of three on the rest.
-        const bool everyTeam = w == 1002;
+        const bool everyTeam = w >= 1001;
         for (const int team : everyTeam ? std::vector<int>{1, 2, 3, 7} : std::vector<int>{3}) {
           ScopedThreads t(team);
           GuardedBuffer got(want.size());
