@@ -77,8 +77,9 @@ constexpr unsigned kLanes = 32;
 
 // Vectors are passed by reference only: the lane type is wider than the
 // baseline vector registers, and by-value passing would tie the helpers to
-// a calling convention. The helpers are always inlined, so each clone of
-// the row (see Demosaic3x3PairRow) compiles them for its own target.
+// a calling convention. The helpers are always inlined, so each row
+// compiles them for its own target (the baseline one, or AVX2 in
+// Demosaic3x3PairRowAvx2).
 [[gnu::always_inline]] inline void Load32(Bytes32& v, const std::uint8_t* p) noexcept { std::memcpy(&v, p, sizeof v); }
 [[gnu::always_inline]] inline void Store32(std::uint8_t* p, const Bytes32& v) noexcept { std::memcpy(p, &v, sizeof v); }
 
@@ -182,11 +183,11 @@ OSTREL_TARGET_SSSE3 inline void WritePlanes16(std::uint8_t* pixel, const std::ui
 // alternate, starting with kFirst), into three colour planes. The planes
 // are then written out 16 pixels at a time by the output's vector writer
 // when kVectorWrite (the processor has SSSE3), else pixel by pixel. The
-// remaining pairs (fewer than kBlock pixels) run one pair at a time. The
-// row is compiled twice, for AVX2 and for the baseline, and the loader
-// picks one per machine; both compute the same bytes.
+// remaining pairs (fewer than kBlock pixels) run one pair at a time. This
+// is the row of processors without AVX2 (Demosaic3x3PairRowAvx2 serves the
+// others); both compute the same bytes.
 template <class Output, Site3x3 kFirst, Site3x3 kSecond, bool kVectorWrite>
-__attribute__((target_clones("avx2", "default"))) void Demosaic3x3PairRow(
+void Demosaic3x3PairRow(
     std::uint8_t* outRow, const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down,
     std::size_t width) noexcept {
   using detail3x3::Bytes32;

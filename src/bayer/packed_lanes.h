@@ -35,11 +35,8 @@ struct Lanes {
   std::array<std::int16_t, 8> multiplier;
 };
 
-// Each sample's top bit moved to bit 15 of its lane, for eight samples of
-// kBits bits from bit kStartBit of the first byte: the lane is the two
-// bytes from the one holding the sample's first bit, so a shift by
-// 16 - kBits right-aligns the sample and a mask of the top kBits bits
-// leaves it MSB-aligned.
+// Whether each of eight samples of kBits bits from bit kStartBit lies
+// within two bytes.
 template <unsigned kBits, unsigned kStartBit>
 constexpr bool EverySampleInTwoBytes() noexcept {
   for (std::size_t k = 0; k < kHalfPixels; ++k) {
@@ -48,6 +45,11 @@ constexpr bool EverySampleInTwoBytes() noexcept {
   return true;
 }
 
+// Each sample's top bit moved to bit 15 of its lane, for eight samples of
+// kBits bits from bit kStartBit of the first byte: the lane is the two
+// bytes from the one holding the sample's first bit, so a shift by
+// 16 - kBits right-aligns the sample and a mask of the top kBits bits
+// leaves it MSB-aligned.
 template <unsigned kBits, unsigned kStartBit = 0>
 constexpr Lanes MakeOwnDepthLanes() noexcept {
   static_assert(kBits == 10 || kBits == 12, "the bit-stream layouts are 10p and 12p");
@@ -78,9 +80,12 @@ OSTREL_TARGET_SSSE3 inline __m128i HalfLanes(const std::uint8_t* half) noexcept 
 // Sixteen lanes with 256-bit vectors: the eight samples at half0 in the low
 // 128-bit half, those at half1 in the high one, through the same tables
 // (index and multiplier broadcast to both halves, see Broadcast).
-[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline __m256i BlockLanes(const std::uint8_t* half0, const std::uint8_t* half1,
-                                             __m256i index, __m256i multiplier) noexcept {
-  const __m256i bytes = _mm256_inserti128_si256(_mm256_castsi128_si256(Load16(half0)), Load16(half1), 1);
+[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline __m256i BlockLanes(const std::uint8_t* half0,
+                                                                    const std::uint8_t* half1,
+                                                                    __m256i index,
+                                                                    __m256i multiplier) noexcept {
+  const __m256i bytes =
+      _mm256_inserti128_si256(_mm256_castsi128_si256(Load16(half0)), Load16(half1), 1);
   return _mm256_mullo_epi16(_mm256_shuffle_epi8(bytes, index), multiplier);
 }
 

@@ -98,8 +98,9 @@ struct BitStreamSource {
   // x+16 .. x+23 of a row (x a multiple of 8) MSB-aligned in the sixteen
   // lanes of a vector, the values Row[x] .. would give. Eight samples fill
   // Bits whole bytes and are decoded from one 16-byte load by the tables for
-  // the bit at which the row starts (even widths start every 12p row on a
-  // byte, every 10p row on bit 0 or 4).
+  // the bit at which the row starts: bit 0 or 4, as every row of an
+  // even-width frame does (odd widths start 10p rows on any even bit; the
+  // others take the per-pixel path, see WordsLimit).
   static constexpr bool kHasWords16 = true;
   class WordsReader {
    public:
