@@ -169,16 +169,16 @@ struct CorrectedOut {
       return false;
     }
   }
-  OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
-                                         __m128i r) const noexcept {
+  OSTREL_TARGET_SSSE3 __attribute__((always_inline)) void WriteVector16(
+      std::uint8_t* pixel, __m128i b, __m128i g, __m128i r) const noexcept {
     if constexpr (kHasVector16) {
       __m128i rgb[3] = {r, g, b};
       correct.Correct16(rgb);
       writer.WriteVector16(pixel, rgb[2], rgb[1], rgb[0]);
     }
   }
-  OSTREL_TARGET_AVX2 void WriteVector32(std::uint8_t* pixel, __m256i b, __m256i g,
-                                        __m256i r) const noexcept {
+  OSTREL_TARGET_AVX2 __attribute__((always_inline)) void WriteVector32(
+      std::uint8_t* pixel, __m256i b, __m256i g, __m256i r) const noexcept {
     if constexpr (kHasVector32) {
       __m256i rgb[3] = {r, g, b};
       correct.Correct32(rgb);
