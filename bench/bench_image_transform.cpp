@@ -78,6 +78,32 @@ void ImageTransformBayer8(benchmark::State& state, std::uint32_t layout, bool wi
   });
 }
 
+// RGB8 with a colour-matrix entry to a 3-byte output (the per-pixel kernels).
+void ImageTransformRgb8Matrix(benchmark::State& state, std::uint32_t layout) {
+  OslTransformParameter entry{};
+  entry.type = OSL_PARAMETER_COLOR_MATRIX;
+  std::memcpy(entry.payload.matrix, kCcm, sizeof kCcm);
+  const auto width = static_cast<std::uint32_t>(state.range(0));
+  const auto height = static_cast<std::uint32_t>(state.range(1));
+  TeamScope team(static_cast<int>(state.range(2)));
+  const std::size_t pixels = std::size_t{width} * height;
+  auto source = ostrel::bench::SyntheticBytes(pixels * 3);
+  std::vector<std::uint8_t> destination(pixels * 3);
+  const OslImage in =
+      Record(source.data(), width, height, OslPixelInfo{24, 24, 1, 0, OSL_LAYOUT_RGB, OSL_BAYER_NONE, 0});
+  const OslImage out = Record(destination.data(), width, height,
+                              OslPixelInfo{24, 24, 1, 0, layout, OSL_BAYER_NONE, 0});
+  for (auto _ : state) {
+    if (OslImageTransform(&in, &out, &entry, 1u) != OSL_ERR_SUCCESS) {
+      state.SkipWithError("transform failed");
+      break;
+    }
+    benchmark::DoNotOptimize(destination.data());
+    benchmark::ClobberMemory();
+  }
+  SetCounters(state, pixels, 3);
+}
+
 void PlainRaw8(benchmark::State& state, std::uint32_t outputFormat) {
   RunBayer8Frames(state, [&](std::uint8_t* dst, std::uint8_t* src, std::uint32_t w,
                              std::uint32_t h) {
@@ -89,6 +115,7 @@ BENCHMARK_CAPTURE(ImageTransformBayer8, BGR24_Matrix, OSL_LAYOUT_BGR, true)->App
 BENCHMARK_CAPTURE(ImageTransformBayer8, RGB24_Matrix, OSL_LAYOUT_RGB, true)->Apply(FullFrameArgs);
 BENCHMARK_CAPTURE(ImageTransformBayer8, BGR24_NoList, OSL_LAYOUT_BGR, false)->Apply(FullFrameArgs);
 BENCHMARK_CAPTURE(PlainRaw8, BGR24, BGR24)->Apply(FullFrameArgs);
+BENCHMARK_CAPTURE(ImageTransformRgb8Matrix, BGR24, OSL_LAYOUT_BGR)->Apply(FullFrameArgs);
 
 #ifdef OSTREL_HAVE_OPENCV
 // The peer of BGR24_Matrix: cvtColor to BGR, then cv::transform with the
