@@ -76,9 +76,9 @@ void OpenCvBayerRG2BGR(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0)) & ~1;
   const int h = static_cast<int>(state.range(1)) & ~1;
   TeamScope team(static_cast<int>(state.range(2)));
-  // OpenCV's own pool gets the same team size as the OpenMP runs.
+  // OpenCV's own pool gets as many threads as the library may use.
   const int savedThreads = cv::getNumThreads();
-  cv::setNumThreads(omp_get_max_threads());
+  cv::setNumThreads(ostrel::bench::TeamThreads());
   auto bytes = ostrel::bench::SyntheticBytes(static_cast<std::size_t>(w) * h);
   cv::Mat source(h, w, CV_8UC1, bytes.data());
   cv::Mat destination(h, w, CV_8UC3);

@@ -62,7 +62,7 @@ void MonoTransform(benchmark::State& state, Case c) {
   Report(state, pixels, source.size() + destination.size());
 }
 
-// The copy roofline of one case: the same bytes moved, in blocks over the team.
+// The copy roofline of one case: the same bytes moved, in blocks over the pool.
 void MonoRoofline(benchmark::State& state, Case c) {
   TeamScope team(static_cast<int>(state.range(2)));
   const std::size_t pixels = Pixels(state);
@@ -72,12 +72,13 @@ void MonoRoofline(benchmark::State& state, Case c) {
   constexpr std::size_t kBlock = 64 * 1024;
   const std::int64_t blocks = static_cast<std::int64_t>((source.size() + kBlock - 1) / kBlock);
   for (auto _ : state) {
-#pragma omp parallel for schedule(static)
-    for (std::int64_t b = 0; b < blocks; ++b) {
-      const std::size_t begin = static_cast<std::size_t>(b) * kBlock;
-      const std::size_t length = std::min(kBlock, source.size() - begin);
-      std::memcpy(destination.data() + begin, source.data() + begin, length);
-    }
+    ostrel::bench::ParallelRows(blocks, [&](std::int64_t first, std::int64_t last) {
+      for (std::int64_t b = first; b < last; ++b) {
+        const std::size_t begin = static_cast<std::size_t>(b) * kBlock;
+        const std::size_t length = std::min(kBlock, source.size() - begin);
+        std::memcpy(destination.data() + begin, source.data() + begin, length);
+      }
+    }, 1);
     benchmark::DoNotOptimize(destination.data());
     benchmark::ClobberMemory();
   }

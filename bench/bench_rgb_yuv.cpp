@@ -106,8 +106,8 @@ BENCHMARK_CAPTURE(OpenCv, Yuv422ToBgr24, CV_8UC2, CV_8UC3, cv::COLOR_YUV2BGR_UYV
 #endif
 
 #ifdef OSTREL_HAVE_LIBYUV
-// libyuv runs on the calling thread; at the default team its rows are split
-// over the team the way the roofline splits them.
+// libyuv runs on the calling thread; its rows are converted in bands on the
+// same pool as the library's loops.
 template <class Convert>
 void LibYuv(benchmark::State& state, Convert convert, std::size_t sourceBytes,
             std::size_t outputBytes) {
@@ -118,19 +118,12 @@ void LibYuv(benchmark::State& state, Convert convert, std::size_t sourceBytes,
   const std::size_t outputRow = f.width * outputBytes;
   const std::int64_t rows = static_cast<std::int64_t>(f.height);
   for (auto _ : state) {
-#pragma omp parallel
-    {
-      const std::int64_t workers = omp_get_num_threads();
-      const std::int64_t worker = omp_get_thread_num();
-      const std::int64_t first = rows * worker / workers;
-      const std::int64_t last = rows * (worker + 1) / workers;
-      if (last > first) {
-        convert(f.source.data() + static_cast<std::size_t>(first) * sourceRow,
-                static_cast<int>(sourceRow),
-                f.destination.data() + static_cast<std::size_t>(first) * outputRow,
-                static_cast<int>(outputRow), width, static_cast<int>(last - first));
-      }
-    }
+    ostrel::bench::ParallelRows(rows, [&](std::int64_t first, std::int64_t last) {
+      convert(f.source.data() + static_cast<std::size_t>(first) * sourceRow,
+              static_cast<int>(sourceRow),
+              f.destination.data() + static_cast<std::size_t>(first) * outputRow,
+              static_cast<int>(outputRow), width, static_cast<int>(last - first));
+    });
     benchmark::DoNotOptimize(f.destination.data());
     benchmark::ClobberMemory();
   }

@@ -1,5 +1,6 @@
 // The roofline every conversion is read against: a plain copy of the same
-// bytes, single-threaded and split over the team like a launcher would.
+// bytes, single-threaded and in bands of rows over the same pool as the
+// library's loops.
 #include <cstring>
 
 #include "bench_support.h"
@@ -9,7 +10,7 @@ namespace {
 using ostrel::bench::FrameArgs;
 using ostrel::bench::TeamScope;
 
-// Copies width x height x bytesPerPixel bytes, rows split over the team.
+// Copies width x height x bytesPerPixel bytes in bands of rows.
 void CopyRoofline(benchmark::State& state, int bytesPerPixel) {
   const std::size_t width = static_cast<std::size_t>(state.range(0));
   const std::size_t height = static_cast<std::size_t>(state.range(1));
@@ -18,12 +19,12 @@ void CopyRoofline(benchmark::State& state, int bytesPerPixel) {
   const auto source = ostrel::bench::SyntheticBytes(rowBytes * height);
   std::vector<std::uint8_t> destination(source.size());
   for (auto _ : state) {
-    const std::int64_t rows = static_cast<std::int64_t>(height);
-#pragma omp parallel for schedule(static)
-    for (std::int64_t y = 0; y < rows; ++y) {
-      std::memcpy(destination.data() + static_cast<std::size_t>(y) * rowBytes,
-                  source.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
-    }
+    ostrel::bench::ParallelRows(static_cast<std::int64_t>(height),
+                                [&](std::int64_t first, std::int64_t last) {
+      const std::size_t begin = static_cast<std::size_t>(first) * rowBytes;
+      std::memcpy(destination.data() + begin, source.data() + begin,
+                  static_cast<std::size_t>(last - first) * rowBytes);
+    });
     benchmark::DoNotOptimize(destination.data());
     benchmark::ClobberMemory();
   }

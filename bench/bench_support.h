@@ -2,10 +2,13 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
-#include <omp.h>
+#include <oneapi/tbb/blocked_range.h>
+#include <oneapi/tbb/global_control.h>
+#include <oneapi/tbb/parallel_for.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace ostrel::bench {
@@ -38,15 +41,34 @@ inline void FrameArgs(benchmark::internal::Benchmark* b) {
   b->UseRealTime();
 }
 
+// threads > 0 caps the workers of everything run while it lives (the
+// library's loops, the peers' row bands); 0 leaves the default.
 class TeamScope {
  public:
-  explicit TeamScope(int threads) : saved_(omp_get_max_threads()) {
-    if (threads > 0) omp_set_num_threads(threads);
+  explicit TeamScope(int threads) {
+    if (threads > 0) {
+      limit_ = std::make_unique<oneapi::tbb::global_control>(
+          oneapi::tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(threads));
+    }
   }
-  ~TeamScope() { omp_set_num_threads(saved_); }
 
  private:
-  int saved_;
+  std::unique_ptr<oneapi::tbb::global_control> limit_;
 };
+
+// Workers a loop may use now (for peers with a pool of their own).
+inline int TeamThreads() {
+  return static_cast<int>(oneapi::tbb::global_control::active_value(
+      oneapi::tbb::global_control::max_allowed_parallelism));
+}
+
+// Runs body(first, last) over bands of rows on the same pool as the library,
+// for peers that convert one band on the calling thread and for rooflines.
+template <class Body>
+void ParallelRows(std::int64_t rows, const Body& body, std::int64_t bandRows = 16) {
+  oneapi::tbb::parallel_for(
+      oneapi::tbb::blocked_range<std::int64_t>(0, rows, static_cast<std::size_t>(bandRows)),
+      [&](const oneapi::tbb::blocked_range<std::int64_t>& r) { body(r.begin(), r.end()); });
+}
 
 }  // namespace ostrel::bench

@@ -12,7 +12,10 @@
 
 #include "bayer/demosaic2x2_kernels.h"
 #include "bayer/demosaic2x2_packed_kernels.h"
+#include "ostrel/legacy_transform.h"
 #include "ostrel/transform_bayer.h"
+#include "support/any_parity_bayer_sizes.h"
+#include "support/end_guarded_source.h"
 #include "support/guarded_buffer.h"
 #include "support/packed_streams.h"
 #include "support/threads.h"
@@ -478,6 +481,63 @@ TEST(PackedBayerTransforms, ChecksInOrder) {
           << t.name << " " << c.w << "x" << c.h << " code " << c.code << " pattern " << c.pattern;
       EXPECT_EQ(dst.Contents(), before);
     }
+  }
+}
+
+// The older family's 10p and 12p transforms test no size beyond the 2x2
+// cell: the kernels find every sample by its stream index, so every width
+// and height of at least 2, odd ones included, converts with the kernel's
+// bytes at any team size. A smaller size is refused (width 0x88000004,
+// height 0x88000005, the width first) and nothing is written.
+TEST(PackedBayerTransforms, OlderFamilyServesEverySizeOfAtLeastTwo) {
+  using LegacyTransform = LegacyStatus (*)(void*, const void*, uint32_t, uint32_t, uint32_t,
+                                           uint32_t);
+  struct Source {
+    const char* prefix;
+    LegacyTransform transform;
+    Family family;
+  };
+  const Source sources[] = {{"Raw10p", HTX_Raw10pImageTransform, Family::kRaw10p},
+                            {"Raw12p", HTX_Raw12pImageTransform, Family::kRaw12p}};
+  const std::pair<std::uint32_t, const char*> outputs[] = {
+      {MONO8, "Mono8"},   {BGR24, "Bgr24"},   {BGRA32, "Bgra32"},          {RGB24, "Rgb24"},
+      {RGBA32, "Rgba32"}, {MONO8_REC709, "Mono8Rec709"}, {MONO16, "Mono16"},
+      {MONO16_REC709, "Mono16Rec709"}};
+  // Descriptor patterns and the kernel codes they name.
+  const std::uint32_t patterns[][2] = {{0, 0}, {1, 2}, {2, 1}, {3, 3}};
+  for (const Source& source : sources) {
+    for (const auto& s : ostrel::test::kAnyParityBayerSizes) {
+      const auto samples = RandomSamples(std::size_t{s.w} * s.h, DepthOf(source.family),
+                                         static_cast<unsigned>(s.w * 31 + s.h));
+      // Ends flush against an unreadable page: any read past the stream faults.
+      const ostrel::test::EndGuardedSource stream(Pack(source.family, samples));
+      for (const auto& [code, output] : outputs) {
+        const Case& kernel = Find(std::string(source.prefix) + "To" + output);
+        for (const auto& p : patterns) {
+          SCOPED_TRACE(testing::Message() << kernel.name << " " << s.w << "x" << s.h
+                                          << " pattern " << p[0]);
+          GuardedBuffer initial(std::size_t{s.w} * s.h * BytesPerPixel(kernel));
+          const auto want = s.status == 0
+                                ? Reference(kernel, samples, s.w, s.h, p[1], initial.Contents())
+                                : initial.Contents();
+          for (int threads : {1, 7}) {
+            ScopedThreads team(threads);
+            GuardedBuffer got(initial.size());
+            EXPECT_EQ(source.transform(got.data(), stream.data(), s.w, s.h, code, p[0]), s.status);
+            EXPECT_EQ(got.Contents(), want) << "threads " << threads;
+            EXPECT_TRUE(got.GuardsIntact());
+          }
+        }
+      }
+    }
+  }
+  // A uniform 3x3 10p image of 0x3FF: Mono16 words 0xFFC0 in both standards.
+  const ostrel::test::EndGuardedSource flat(
+      Pack(Family::kRaw10p, std::vector<std::uint32_t>(9, 0x3FF)));
+  for (std::uint32_t code : {MONO16, MONO16_REC709}) {
+    GuardedBuffer words(9 * 2);
+    ASSERT_EQ(HTX_Raw10pImageTransform(words.data(), flat.data(), 3, 3, code, 0), 0u);
+    for (std::size_t i = 0; i < 9; ++i) EXPECT_EQ(Word(words, i), 0xFFC0u) << "code " << code;
   }
 }
 

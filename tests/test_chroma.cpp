@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "bayer/chroma_plane_output.h"
@@ -14,6 +16,8 @@
 #include "bayer/yuv444_pixels.h"
 #include "bayer/uyvy_mono16.h"
 #include "chroma_reference.h"
+#include "ostrel/bare_buffer.h"
+#include "ostrel/legacy_transform.h"
 #include "ostrel/transform_chroma.h"
 #include "support/end_guarded_source.h"
 #include "support/guarded_buffer.h"
@@ -190,6 +194,87 @@ TEST(ChromaTransforms, StatusesInCheckOrder) {
         EXPECT_EQ(out.Contents(), before) << "written on refusal";
       }
       EXPECT_TRUE(out.GuardsIntact());
+    }
+  }
+}
+
+// The older family serves exactly the sizes the drivers do: both even and
+// at least 2 (two halves of whole row pairs). Inside them its transforms
+// and bare-buffer exports write the driver's bytes at any team size;
+// outside them they refuse the dimension that is out and write nothing.
+TEST(ChromaTransforms, OlderFamilyServesTheDriversSizes) {
+  namespace b = ostrel::bayer;
+  using Call = std::function<LegacyStatus(std::uint8_t*, const std::uint8_t*, std::uint32_t,
+                                          std::uint32_t)>;
+  struct Export {
+    std::string name;
+    Call call;
+    b::Raw8ChromaDriver driver;
+    std::size_t bytesPerPixel;
+  };
+  // Descriptor pattern 2 (GR) is kernel code 1.
+  const std::uint32_t pattern = 2, kernelPattern = 1;
+  using LegacyTransform = LegacyStatus (*)(void*, const void*, uint32_t, uint32_t, uint32_t,
+                                           uint32_t);
+  using LegacyBgr24 = LegacyStatus (*)(uint8_t*, const uint8_t*, uint32_t, uint32_t, uint32_t);
+  struct ModeExports {
+    const char* name;
+    LegacyTransform transform;
+    LegacyBgr24 bgr24;
+    const b::ChromaDriverTable& drivers;
+    b::Raw8ChromaDriver bgr24Driver;
+  };
+  const ModeExports modes[] = {
+      {"IntYUV422", HTX_Raw8ImageTransform_IntYUV422, HTX_Raw8ToBGR_IntYUV422,
+       b::kIntYuv422Drivers, b::DemosaicIntYuv422Raw8ToBgr24_Direct},
+      {"IntLCAA", HTX_Raw8ImageTransform_IntLCAA, HTX_Raw8ToBGR_IntLCAA, b::kIntLcaaDrivers,
+       b::DemosaicIntLcaaRaw8ToBgr24_Direct},
+      {"IntLCAAV", HTX_Raw8ImageTransform_IntLCAAV, HTX_Raw8ToBGR_IntLCAAV, b::kIntLcaavDrivers,
+       b::DemosaicIntLcaavRaw8ToBgr24_Direct},
+  };
+  std::vector<Export> exports;
+  for (const ModeExports& m : modes) {
+    for (std::uint32_t code : kCodes) {
+      const LegacyTransform transform = m.transform;
+      exports.push_back({std::string(m.name) + " code " + std::to_string(code),
+                         [=](std::uint8_t* d, const std::uint8_t* s, std::uint32_t w,
+                             std::uint32_t h) { return transform(d, s, w, h, code, pattern); },
+                         m.drivers[code], BytesPerPixel(code)});
+    }
+    const LegacyBgr24 bgr24 = m.bgr24;
+    exports.push_back({std::string("HTX_Raw8ToBGR_") + m.name,
+                       [=](std::uint8_t* d, const std::uint8_t* s, std::uint32_t w,
+                           std::uint32_t h) { return bgr24(d, s, w, h, pattern); },
+                       m.bgr24Driver, 3});
+  }
+  struct Size {
+    std::uint32_t w, h;
+    LegacyStatus status;
+  };
+  const Size sizes[] = {
+      {2, 2, 0},           {4, 4, 0},           {6, 2, 0},           {2, 6, 0},
+      {38, 6, 0},          {10, 8, 0},          {2, 3, 0x88000005u}, {4, 5, 0x88000005u},
+      {38, 7, 0x88000005u}, {4, 1, 0x88000005u}, {4, 0, 0x88000005u}, {5, 4, 0x88000004u},
+      {3, 3, 0x88000004u}, {1, 2, 0x88000004u}, {0, 4, 0x88000004u},
+  };
+  for (const Size& size : sizes) {
+    const std::size_t pixels = std::size_t{size.w} * size.h;
+    // Ends flush against an unreadable page, and is never null.
+    const ostrel::test::EndGuardedSource mosaic(RandomBytes(pixels, size.w * 37u + size.h));
+    for (const Export& e : exports) {
+      SCOPED_TRACE(e.name + " " + std::to_string(size.w) + "x" + std::to_string(size.h));
+      GuardedBuffer expected(pixels * e.bytesPerPixel);
+      if (size.status == 0) {
+        ScopedThreads one(1);
+        ASSERT_TRUE(e.driver(expected.data(), mosaic.data(), size.w, size.h, kernelPattern));
+      }
+      for (int threads : {1, 7}) {
+        ScopedThreads team(threads);
+        GuardedBuffer out(pixels * e.bytesPerPixel);
+        EXPECT_EQ(e.call(out.data(), mosaic.data(), size.w, size.h), size.status);
+        EXPECT_EQ(out.Contents(), expected.Contents()) << "threads " << threads;
+        EXPECT_TRUE(out.GuardsIntact());
+      }
     }
   }
 }

@@ -32,17 +32,16 @@ std::int64_t Row(const IntMatrixRecord& m, int row, Colour v) {
   return s >= 0 ? s / 1024 : -((-s + 1023) / 1024);
 }
 std::uint32_t Clamp(std::int64_t s, std::int64_t top) { return s < 0 ? 0 : s > top ? top : s; }
-// The 8-bit clamp on 16 bits: in range -32768..32767 it is the plain clamp.
-std::uint32_t ClampLow16(std::int64_t s) {
-  std::int64_t t = s & 0xFFFF;
-  if (t >= 0x8000) t -= 0x10000;
-  return Clamp(t, 255);
-}
 Colour Correct(const IntMatrixRecord& m, Colour v, std::uint32_t (*clamp)(std::int64_t)) {
   return Colour{clamp(Row(m, 0, v)), clamp(Row(m, 1, v)), clamp(Row(m, 2, v))};
 }
 std::uint32_t Clamp8(std::int64_t s) { return Clamp(s, 255); }
 std::uint32_t Clamp16(std::int64_t s) { return Clamp(s, 65535); }
+
+// Coefficients far beyond 16 bits: the sums of bright pixels leave 32 bits
+// with 16-bit samples and 16 bits with 8-bit ones, on both sides.
+constexpr float kHuge[9] = {40.0f, -3.0f, 0.5f, -0.2f, 35.0f, 0.1f, 0.0f, -60.0f, 1.0f};
+constexpr float kStrong[9] = {2.5f, -1.0f, -0.5f, -1.2f, 2.8f, -0.4f, 0.3f, -1.5f, 2.6f};
 
 void PutWord(std::uint8_t* p, std::uint32_t w) {
   p[0] = static_cast<std::uint8_t>(w);
@@ -52,9 +51,9 @@ void PutWord(std::uint8_t* p, std::uint32_t w) {
 std::uint32_t Y601(Colour v) { return (77 * v.r + 150 * v.g + 29 * v.b) >> 8; }
 std::uint32_t Y709(Colour v) { return (54 * v.r + 184 * v.g + 18 * v.b + 128) >> 8; }
 
-struct BayerCase {
+struct Raw16Case {
   const char* name;
-  ColorMatrixBayerKernel kernel;
+  ColorMatrixRaw16Kernel littleEndian, bigEndian;
   std::size_t bytesPerPixel;
   void (*write)(std::uint8_t*, Colour);  // from the corrected 16-bit colour
 };
@@ -66,40 +65,69 @@ void Words(std::uint8_t* p, Colour v) {
   PutWord(p + 2 * kOffB, v.b >> kShift);
 }
 
-const BayerCase kRaw16Cases[] = {
-    {"Mono8", ColorMatrixRaw16ToMono8_Le, 1, [](std::uint8_t* p, Colour v) { p[0] = Y601(v) >> 8; }},
-    {"Mono8Rec709", ColorMatrixRaw16ToMono8Rec709_Le, 1,
+#define RAW16(name) name##_Le, name##_Be
+const Raw16Case kRaw16Cases[] = {
+    {"Mono8", RAW16(ColorMatrixRaw16ToMono8), 1, [](std::uint8_t* p, Colour v) { p[0] = Y601(v) >> 8; }},
+    {"Mono8Rec709", RAW16(ColorMatrixRaw16ToMono8Rec709), 1,
      [](std::uint8_t* p, Colour v) { p[0] = Y709(v) >> 8; }},
-    {"Mono16", ColorMatrixRaw16ToMono16_Le, 2, [](std::uint8_t* p, Colour v) { PutWord(p, Y601(v)); }},
-    {"Mono16Rec709", ColorMatrixRaw16ToMono16Rec709_Le, 2,
+    {"Mono16", RAW16(ColorMatrixRaw16ToMono16), 2, [](std::uint8_t* p, Colour v) { PutWord(p, Y601(v)); }},
+    {"Mono16Rec709", RAW16(ColorMatrixRaw16ToMono16Rec709), 2,
      [](std::uint8_t* p, Colour v) { PutWord(p, Y709(v)); }},
-    {"Mono10", ColorMatrixRaw16ToMono10Rec601_Le, 2,
+    {"Mono10", RAW16(ColorMatrixRaw16ToMono10Rec601), 2,
      [](std::uint8_t* p, Colour v) { PutWord(p, Y601(v) >> 6); }},
-    {"Mono10Rec709", ColorMatrixRaw16ToMono10Rec709_Le, 2,
+    {"Mono10Rec709", RAW16(ColorMatrixRaw16ToMono10Rec709), 2,
      [](std::uint8_t* p, Colour v) { PutWord(p, Y709(v) >> 6); }},
-    {"Mono12", ColorMatrixRaw16ToMono12Rec601_Le, 2,
+    {"Mono12", RAW16(ColorMatrixRaw16ToMono12Rec601), 2,
      [](std::uint8_t* p, Colour v) { PutWord(p, Y601(v) >> 4); }},
-    {"Mono12Rec709", ColorMatrixRaw16ToMono12Rec709_Le, 2,
+    {"Mono12Rec709", RAW16(ColorMatrixRaw16ToMono12Rec709), 2,
      [](std::uint8_t* p, Colour v) { PutWord(p, Y709(v) >> 4); }},
-    {"Bgr10", ColorMatrixRaw16ToBgr10_Le, 6, Words<2, 1, 0, 6>},
-    {"Bgr12", ColorMatrixRaw16ToBgr12_Le, 6, Words<2, 1, 0, 4>},
-    {"Bgra10", ColorMatrixRaw16ToBgra10_Le, 8, Words<2, 1, 0, 6>},
-    {"Bgra12", ColorMatrixRaw16ToBgra12_Le, 8, Words<2, 1, 0, 4>},
-    {"Bgra16", ColorMatrixRaw16ToBgra16_Le, 8, Words<2, 1, 0, 0>},
-    {"Rgb10", ColorMatrixRaw16ToRgb10_Le, 6, Words<0, 1, 2, 6>},
-    {"Rgb12", ColorMatrixRaw16ToRgb12_Le, 6, Words<0, 1, 2, 4>},
-    {"Rgba10", ColorMatrixRaw16ToRgba10_Le, 8, Words<0, 1, 2, 6>},
-    {"Rgba12", ColorMatrixRaw16ToRgba12_Le, 8, Words<0, 1, 2, 4>},
-    {"Rgba16", ColorMatrixRaw16ToRgba16_Le, 8, Words<0, 1, 2, 0>},
+    {"Bgr48", RAW16(ColorMatrixRaw16ToBgr48), 6, Words<2, 1, 0, 0>},
+    {"Bgr10", RAW16(ColorMatrixRaw16ToBgr10), 6, Words<2, 1, 0, 6>},
+    {"Bgr12", RAW16(ColorMatrixRaw16ToBgr12), 6, Words<2, 1, 0, 4>},
+    {"Bgra10", RAW16(ColorMatrixRaw16ToBgra10), 8, Words<2, 1, 0, 6>},
+    {"Bgra12", RAW16(ColorMatrixRaw16ToBgra12), 8, Words<2, 1, 0, 4>},
+    {"Bgra16", RAW16(ColorMatrixRaw16ToBgra16), 8, Words<2, 1, 0, 0>},
+    {"Rgb10", RAW16(ColorMatrixRaw16ToRgb10), 6, Words<0, 1, 2, 6>},
+    {"Rgb12", RAW16(ColorMatrixRaw16ToRgb12), 6, Words<0, 1, 2, 4>},
+    {"Rgba10", RAW16(ColorMatrixRaw16ToRgba10), 8, Words<0, 1, 2, 6>},
+    {"Rgba12", RAW16(ColorMatrixRaw16ToRgba12), 8, Words<0, 1, 2, 4>},
+    {"Rgba16", RAW16(ColorMatrixRaw16ToRgba16), 8, Words<0, 1, 2, 0>},
 };
+#undef RAW16
+
+// A mosaic of 16-bit words in either byte order whose sites are the words
+// moved up by the shift (what the kernels must see at 16-bit scale); the
+// bits shifted out of the word are random too.
+Mosaic Raw16Mosaic(std::uint32_t w, std::uint32_t h, std::uint32_t seed, bool bigEndian,
+                   std::uint32_t shift) {
+  std::mt19937 rng(seed);
+  Mosaic m{w, h, {}, {}};
+  for (std::uint32_t i = 0; i < w * h; ++i) {
+    const std::uint32_t word = rng() & 0xFFFFu;
+    m.sites.push_back((word << shift) & 0xFFFFu);
+    const auto lo = static_cast<std::uint8_t>(word), hi = static_cast<std::uint8_t>(word >> 8);
+    m.bytes.push_back(bigEndian ? hi : lo);
+    m.bytes.push_back(bigEndian ? lo : hi);
+  }
+  return m;
+}
+
+// Runs kernel(destination) on a guarded buffer of the mosaic's size.
+template <class Kernel>
+std::vector<std::uint8_t> RunInto(std::size_t bpp, const Mosaic& m, const Kernel& kernel,
+                                  bool* guardsIntact = nullptr) {
+  GuardedBuffer dst(std::size_t{m.width} * m.height * bpp);
+  kernel(dst.data());
+  if (guardsIntact != nullptr) *guardsIntact = dst.GuardsIntact();
+  return dst.Contents();
+}
 
 std::vector<std::uint8_t> RunBayer(ColorMatrixBayerKernel kernel, std::size_t bpp, const Mosaic& m,
                                    const std::uint8_t* source, std::uint32_t code,
                                    const IntMatrixRecord& record, bool* guardsIntact = nullptr) {
-  GuardedBuffer dst(std::size_t{m.width} * m.height * bpp);
-  kernel(dst.data(), source, m.width, m.height, code, &record.header);
-  if (guardsIntact != nullptr) *guardsIntact = dst.GuardsIntact();
-  return dst.Contents();
+  return RunInto(bpp, m, [&](std::uint8_t* d) {
+    kernel(d, source, m.width, m.height, code, &record.header);
+  }, guardsIntact);
 }
 
 std::vector<std::uint8_t> Expected(std::size_t bpp, const Mosaic& m, std::uint32_t code,
@@ -116,20 +144,30 @@ class ColorMatrixKernelTest : public ::testing::Test {
   test::ScopedThreads oneWorker_{1};
 };
 
-TEST_F(ColorMatrixKernelTest, Raw16MatchesReference) {
-  const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt16Matrix, kMatrix);
-  for (const auto& c : kRaw16Cases) {
-    for (std::uint32_t code = 0; code < 4; ++code) {
-      for (const auto& size : {std::pair{2u, 2u}, std::pair{6u, 4u}, std::pair{10u, 6u}}) {
-        const Mosaic m = test::RandomMosaic(test::SourceKind::Raw16Le, size.first, size.second,
-                                            code * 31 + size.first);
-        bool intact = false;
-        const auto got = RunBayer(c.kernel, c.bytesPerPixel, m, m.bytes.data(), code, record, &intact);
-        const auto want = Expected(c.bytesPerPixel, m, code, [&](std::uint8_t* p, Colour v) {
-          c.write(p, Correct(record, v, Clamp16));
-        });
-        EXPECT_TRUE(intact) << c.name;
-        EXPECT_EQ(got, want) << c.name << " code " << code << " " << size.first << "x" << size.second;
+TEST_F(ColorMatrixKernelTest, Raw16MatchesReferenceInBothByteOrdersAndAtEveryShift) {
+  for (const float* matrix : {kMatrix, kHuge}) {
+    const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt16Matrix, matrix);
+    for (const auto& c : kRaw16Cases) {
+      for (const bool bigEndian : {false, true}) {
+        const ColorMatrixRaw16Kernel kernel = bigEndian ? c.bigEndian : c.littleEndian;
+        for (const std::uint32_t shift : {0u, 4u, 6u, 8u}) {
+          for (std::uint32_t code = 0; code < 4; ++code) {
+            for (const auto& size : {std::pair{2u, 2u}, std::pair{6u, 4u}, std::pair{10u, 6u}}) {
+              const Mosaic m = Raw16Mosaic(size.first, size.second, code * 31 + size.first + shift,
+                                           bigEndian, shift);
+              bool intact = false;
+              const auto got = RunInto(c.bytesPerPixel, m, [&](std::uint8_t* d) {
+                kernel(d, m.bytes.data(), m.width, m.height, code, shift, &record.header);
+              }, &intact);
+              const auto want = Expected(c.bytesPerPixel, m, code, [&](std::uint8_t* p, Colour v) {
+                c.write(p, Correct(record, v, Clamp16));
+              });
+              EXPECT_TRUE(intact) << c.name;
+              ASSERT_EQ(got, want) << c.name << (bigEndian ? " be" : " le") << " shift " << shift
+                                   << " code " << code << " " << size.first << "x" << size.second;
+            }
+          }
+        }
       }
     }
   }
@@ -139,17 +177,23 @@ TEST_F(ColorMatrixKernelTest, Raw16WhiteWithIdentityAndOverflow) {
   const IntMatrixRecord identity = MakeIntMatrixRecord(ColorCorrectionKind::kInt16Matrix, kIdentity);
   const float doubled[9] = {2, 0, 0, 0, 2, 0, 0, 0, 2};
   const IntMatrixRecord twice = MakeIntMatrixRecord(ColorCorrectionKind::kInt16Matrix, doubled);
+  // 40 x 1024 x 65535 is beyond 2^31: a wrapping sum would turn white black.
+  const float forty[9] = {40, 0, 0, 0, 40, 0, 0, 0, 40};
+  const IntMatrixRecord large = MakeIntMatrixRecord(ColorCorrectionKind::kInt16Matrix, forty);
   Mosaic m{4, 4, std::vector<std::uint32_t>(16, 0xFFFF), std::vector<std::uint8_t>(32, 0xFF)};
   struct {
-    ColorMatrixBayerKernel kernel;
+    ColorMatrixRaw16Kernel kernel;
     std::size_t bpp;
     std::uint32_t word;
   } cases[] = {{ColorMatrixRaw16ToMono8_Le, 1, 255},          {ColorMatrixRaw16ToMono10Rec601_Le, 2, 1023},
                {ColorMatrixRaw16ToMono12Rec709_Le, 2, 4095},  {ColorMatrixRaw16ToMono16_Le, 2, 65535},
-               {ColorMatrixRaw16ToRgba16_Le, 8, 65535},       {ColorMatrixRaw16ToBgr10_Le, 6, 1023}};
+               {ColorMatrixRaw16ToRgba16_Le, 8, 65535},       {ColorMatrixRaw16ToBgr10_Le, 6, 1023},
+               {ColorMatrixRaw16ToBgr48_Be, 6, 65535}};
   for (const auto& c : cases) {
-    for (const IntMatrixRecord* record : {&identity, &twice}) {
-      const auto got = RunBayer(c.kernel, c.bpp, m, m.bytes.data(), 0, *record);
+    for (const IntMatrixRecord* record : {&identity, &twice, &large}) {
+      const auto got = RunInto(c.bpp, m, [&](std::uint8_t* d) {
+        c.kernel(d, m.bytes.data(), 4, 4, 0, 0, &record->header);
+      });
       for (std::size_t px = 0; px < 16; ++px) {
         const std::size_t channels = c.bpp == 8 ? 3 : c.bpp == 1 ? 1 : c.bpp / 2;
         for (std::size_t ch = 0; ch < channels; ++ch) {
@@ -166,35 +210,35 @@ TEST_F(ColorMatrixKernelTest, Raw16WhiteWithIdentityAndOverflow) {
 }
 
 TEST_F(ColorMatrixKernelTest, Raw8ToRgb24MatchesReference) {
-  // Coefficients large enough that rows leave 0..255 on both sides.
-  const float strong[9] = {2.5f, -1.0f, -0.5f, -1.2f, 2.8f, -0.4f, 0.3f, -1.5f, 2.6f};
-  const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, strong);
-  // Width 10 runs pixel by pixel, width 50 also through the 16-pixel blocks.
-  for (std::uint32_t run = 0; run < 8; ++run) {
-    const std::uint32_t code = run & 3u;
-    const Mosaic m = test::RandomMosaic(test::SourceKind::Raw8, run < 4 ? 10 : 50, 6, 7 + run);
-    const auto rgb = RunBayer(ColorMatrixRaw8ToRgb24, 3, m, m.bytes.data(), code, record);
-    EXPECT_EQ(rgb, Expected(3, m, code, [&](std::uint8_t* p, Colour v) {
-                const Colour c = Correct(record, v, ClampLow16);
-                p[0] = c.r;
-                p[1] = c.g;
-                p[2] = c.b;
-              }));
+  // Coefficients large enough that rows leave 0..255 on both sides, within
+  // 16 bits (the 16-pixel blocks) and beyond them (pixel by pixel).
+  for (const float* matrix : {kStrong, kHuge}) {
+    const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, matrix);
+    // Width 10 runs pixel by pixel, width 50 also through the 16-pixel blocks.
+    for (std::uint32_t run = 0; run < 8; ++run) {
+      const std::uint32_t code = run & 3u;
+      const Mosaic m = test::RandomMosaic(test::SourceKind::Raw8, run < 4 ? 10 : 50, 6, 7 + run);
+      const auto rgb = RunBayer(ColorMatrixRaw8ToRgb24, 3, m, m.bytes.data(), code, record);
+      EXPECT_EQ(rgb, Expected(3, m, code, [&](std::uint8_t* p, Colour v) {
+                  const Colour c = Correct(record, v, Clamp8);
+                  p[0] = c.r;
+                  p[1] = c.g;
+                  p[2] = c.b;
+                }));
+    }
   }
 }
 
 // The matrix kernels of the outputs the record-applying family also serves
 // write exactly its bytes, with coefficients inside and beyond 16 bits.
 TEST_F(ColorMatrixKernelTest, Raw8SameBytesAsTheRecordApplyingKernels) {
-  const float strong[9] = {2.5f, -1.0f, -0.5f, -1.2f, 2.8f, -0.4f, 0.3f, -1.5f, 2.6f};
-  const float huge[9] = {40.0f, -3.0f, 0.5f, -0.2f, 35.0f, 0.1f, 0.0f, -60.0f, 1.0f};
   const struct {
     ColorMatrixBayerKernel matrix, legacy;
     std::size_t bpp;
   } pairs[] = {{ColorMatrixRaw8ToBgr24, Demosaic2x2Raw8ToBgr24_IntMatrix, 3},
                {ColorMatrixRaw8ToMono8, Demosaic2x2Raw8ToMono8_IntMatrix, 1},
                {ColorMatrixRaw8ToMono8Rec709, Demosaic2x2Raw8ToMono8Rec709_IntMatrix, 1}};
-  for (const float* m : {strong, huge, kIdentity}) {
+  for (const float* m : {kStrong, kHuge, kIdentity}) {
     const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, m);
     for (const auto& p : pairs) {
       for (std::uint32_t code = 0; code < 4; ++code) {
@@ -235,34 +279,40 @@ Packed12 RandomPacked12(std::uint32_t w, std::uint32_t h, std::uint32_t seed, st
 }
 
 TEST_F(ColorMatrixKernelTest, Raw12ToBgr24MatchesReferenceAndIgnoresNibbles) {
-  const float strong[9] = {2.5f, -1.0f, -0.5f, -1.2f, 2.8f, -0.4f, 0.3f, -1.5f, 2.6f};
-  const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, strong);
-  for (std::uint32_t code = 0; code < 4; ++code) {
-    const std::uint32_t width = code < 2 ? 38 : 12;  // with and without 16-pixel blocks
-    const Packed12 a = RandomPacked12(width, 4, code, 0x00);
-    const Packed12 b = RandomPacked12(width, 4, code, 0xFF);
-    const auto got = RunBayer(ColorMatrixRaw12ToBgr24, 3, a.tops, a.bytes.data(), code, record);
-    EXPECT_EQ(got, RunBayer(ColorMatrixRaw12ToBgr24, 3, b.tops, b.bytes.data(), code, record));
-    EXPECT_EQ(got, Expected(3, a.tops, code, [&](std::uint8_t* p, Colour v) {
-                const Colour c = Correct(record, v, Clamp8);
-                p[0] = c.b;
-                p[1] = c.g;
-                p[2] = c.r;
-              }));
+  for (const float* matrix : {kStrong, kHuge}) {
+    const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, matrix);
+    for (std::uint32_t code = 0; code < 4; ++code) {
+      const std::uint32_t width = code < 2 ? 38 : 12;  // with and without 16-pixel blocks
+      const Packed12 a = RandomPacked12(width, 4, code, 0x00);
+      const Packed12 b = RandomPacked12(width, 4, code, 0xFF);
+      const auto got = RunBayer(ColorMatrixRaw12ToBgr24, 3, a.tops, a.bytes.data(), code, record);
+      EXPECT_EQ(got, RunBayer(ColorMatrixRaw12ToBgr24, 3, b.tops, b.bytes.data(), code, record));
+      EXPECT_EQ(got, Expected(3, a.tops, code, [&](std::uint8_t* p, Colour v) {
+                  const Colour c = Correct(record, v, Clamp8);
+                  p[0] = c.b;
+                  p[1] = c.g;
+                  p[2] = c.r;
+                }));
+    }
   }
 }
 
-TEST_F(ColorMatrixKernelTest, EightBitClampsDifferBeyond16Bits) {
-  // Red 255 times 160 is 40800: the low 16 bits read negative in the Raw8
-  // clamp, while the 12Packed clamp saturates.
-  const float big[9] = {160, 0, 0, 0, 1, 0, 0, 0, 1};
-  const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, big);
+// Every 8-bit kernel saturates: a red of 255 under a coefficient whose
+// shifted sum leaves 16 bits (or 32 bits before the shift) stays bright.
+TEST_F(ColorMatrixKernelTest, EightBitKernelsSaturateBeyond16Bits) {
   Mosaic m{2, 2, {255, 0, 0, 0}, {255, 0, 0, 0}};
-  const auto raw8 = RunBayer(ColorMatrixRaw8ToRgb24, 3, m, m.bytes.data(), 0, record);
-  EXPECT_EQ(raw8[0], 0);
   const std::uint8_t packed[6] = {255, 0, 0, 0, 0, 0};
-  const auto raw12 = RunBayer(ColorMatrixRaw12ToBgr24, 3, m, packed, 0, record);
-  EXPECT_EQ(raw12[2], 255);
+  const std::uint8_t rgb[3] = {255, 0, 0};
+  for (const float q0 : {160.0f, 130.0f, 2097151.875f}) {
+    const float big[9] = {q0, 0, 0, 0, 1, 0, 0, 0, 1};
+    const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, big);
+    EXPECT_EQ(RunBayer(ColorMatrixRaw8ToRgb24, 3, m, m.bytes.data(), 0, record)[0], 255) << q0;
+    EXPECT_EQ(RunBayer(ColorMatrixRaw8ToBgr24, 3, m, m.bytes.data(), 0, record)[2], 255) << q0;
+    EXPECT_EQ(RunBayer(ColorMatrixRaw12ToBgr24, 3, m, packed, 0, record)[2], 255) << q0;
+    std::uint8_t out[3] = {};
+    ColorMatrixRgb8ToRgb24(out, rgb, 1, 1, &record.header);
+    EXPECT_EQ(out[0], 255) << q0;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -285,19 +335,20 @@ const PixelCase kPixelCases[] = {
 };
 
 TEST_F(ColorMatrixKernelTest, PerPixelMatchesReference) {
-  const float strong[9] = {2.5f, -1.0f, -0.5f, -1.2f, 2.8f, -0.4f, 0.3f, -1.5f, 2.6f};
-  const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, strong);
+  const IntMatrixRecord record = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, kStrong);
+  const IntMatrixRecord huge = MakeIntMatrixRecord(ColorCorrectionKind::kInt8Matrix, kHuge);
   std::mt19937 rng(5);
   const std::uint32_t w = 7, h = 3;
   for (const auto& c : kPixelCases) {
+   for (const IntMatrixRecord* r : {&record, &huge}) {
     std::vector<std::uint8_t> src(w * h * c.inBytes);
     for (auto& b : src) b = static_cast<std::uint8_t>(rng());
     GuardedBuffer dst(w * h * c.outBytes);
-    c.kernel(dst.data(), src.data(), w, h, &record.header);
+    c.kernel(dst.data(), src.data(), w, h, &r->header);
     std::vector<std::uint8_t> want(w * h * c.outBytes, 0xA5);
     for (std::size_t i = 0; i < w * h; ++i) {
       const std::uint8_t* in = src.data() + i * c.inBytes;
-      const Colour v = Correct(record, Colour{in[c.inR], in[c.inG], in[c.inB]}, ClampLow16);
+      const Colour v = Correct(*r, Colour{in[c.inR], in[c.inG], in[c.inB]}, Clamp8);
       std::uint8_t* out = want.data() + i * c.outBytes;
       out[c.outR] = v.r;
       out[c.outG] = v.g;
@@ -305,6 +356,7 @@ TEST_F(ColorMatrixKernelTest, PerPixelMatchesReference) {
     }
     EXPECT_EQ(dst.Contents(), want);
     EXPECT_TRUE(dst.GuardsIntact());
+   }
   }
   GuardedBuffer untouched(12);
   ColorMatrixRgb8ToBgr24(untouched.data(), nullptr, 0, 4, &record.header);
@@ -321,7 +373,11 @@ TEST_F(ColorMatrixKernelTest, TeamSizeNeverChangesBytes) {
     std::size_t bpp;
     const Mosaic* mosaic;
     const IntMatrixRecord* record;
-  } cases[] = {{ColorMatrixRaw16ToBgra12_Le, 8, &m16, &wide},
+  } cases[] = {{[](std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, std::uint32_t h,
+                   std::uint32_t p, const ColorCorrectionRecord* r) noexcept {
+                  ColorMatrixRaw16ToBgra12_Be(d, s, w, h, p, 4, r);
+                },
+                8, &m16, &wide},
                {ColorMatrixRaw8ToBgr24, 3, &m8, &narrow}};
   for (const auto& c : cases) {
     std::vector<std::uint8_t> one;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <type_traits>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "convert/cygm_driver_impl.h"
 #include "convert/cygm_drivers.h"
 #include "interface/cygm_routing.h"
+#include "ostrel/bare_buffer.h"
 #include "ostrel/transform_cygm.h"
 #include "support/end_guarded_source.h"
 #include "support/guarded_buffer.h"
@@ -448,17 +450,24 @@ TEST_F(CygmDrivers, BareBuffer2x2CopiesRowHMinus5IntoTheLastFourRows) {
   EXPECT_FALSE(std::equal(out.data(), out.data() + 12 * rowBytes, viaTransform.data()));
 }
 
-TEST_F(CygmDrivers, GreyDriverAveragesSlidingWindowsForEveryMode) {
-  const Frame f = RandomFrame(6, 8, 9);
-  std::vector<std::uint8_t> expected(6 * 8 * 3);
-  for (std::size_t y = 0; y < 8; ++y) {
-    const std::size_t r = y < 7 ? y : 6;
-    for (std::size_t x = 0; x < 6; ++x) {
-      const std::size_t c = x < 5 ? x : 4;
+// Grey driver: the mean of each sliding 2x2 window of the interleaved
+// image in all three bytes; the last row and column repeat their neighbours.
+std::vector<std::uint8_t> GreyReference(const Frame& f) {
+  std::vector<std::uint8_t> out(f.w * f.h * 3);
+  for (std::size_t y = 0; y < f.h; ++y) {
+    const std::size_t r = y + 1 < f.h ? y : f.h - 2;
+    for (std::size_t x = 0; x < f.w; ++x) {
+      const std::size_t c = x + 1 < f.w ? x : f.w - 2;
       const int v = (f.P(r, c) + f.P(r, c + 1) + f.P(r + 1, c) + f.P(r + 1, c + 1)) >> 2;
-      for (int k = 0; k < 3; ++k) expected[(y * 6 + x) * 3 + k] = static_cast<std::uint8_t>(v);
+      for (int k = 0; k < 3; ++k) out[(y * f.w + x) * 3 + k] = static_cast<std::uint8_t>(v);
     }
   }
+  return out;
+}
+
+TEST_F(CygmDrivers, GreyDriverAveragesSlidingWindowsForEveryMode) {
+  const Frame f = RandomFrame(6, 8, 9);
+  const std::vector<std::uint8_t> expected = GreyReference(f);
   for (std::uint32_t mode : {128u, 131u}) {
     GuardedBuffer out(expected.size());
     cv::Cygm2x2ToBgr24_Mono_Direct(out.data(), f.bytes.data(), 6, 8, mode);
@@ -575,6 +584,110 @@ TEST_F(CygmDrivers, SizesOutsideTheLimitsStayInsideTheBuffers) {
     EXPECT_TRUE(cv::Cygm3x3ToBgr24_Direct(out.data(), f.bytes.data(), w, h));
     cv::Cygm2x2ToBgr24_Mono_Direct(out.data(), f.bytes.data(), w, h, 128);
     EXPECT_TRUE(out.GuardsIntact());
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Bare-buffer exports
+
+// Each family's size rule of the four bare-buffer exports, around every
+// limit. The main family keeps its own checks; the older family converts
+// every size its export's driver serves and refuses the dimension that is
+// out (the width first). Accepted sizes give the driver's bytes, which are
+// the reference's, at one and at seven workers; refused ones write nothing.
+TEST_F(CygmDrivers, BareBufferSizeRulesOfBothFamilies) {
+  using Main = std::function<OslErrorCode(std::uint8_t*, const std::uint8_t*, std::uint32_t,
+                                          std::uint32_t)>;
+  using Legacy = std::function<LegacyStatus(std::uint8_t*, const std::uint8_t*, std::uint32_t,
+                                            std::uint32_t)>;
+  using Expected = std::function<std::vector<std::uint8_t>(const Frame&)>;
+  using Driver = std::function<void(std::uint8_t*, const std::uint8_t*, std::uint32_t,
+                                    std::uint32_t)>;
+  const auto reference = [](Recon recon, Tail tail = Tail::kPerRow) -> Expected {
+    return [=](const Frame& f) {
+      return Reference(recon, 1, f, std::vector<std::uint8_t>(f.w * f.h * 3, kSentinel), tail);
+    };
+  };
+  constexpr std::uint32_t kMode = 130;
+  constexpr OslErrorCode kBad = -7;
+  constexpr LegacyStatus kWidth = 0x88000004u, kHeight = 0x88000005u;
+  struct Size {
+    std::uint32_t w, h;
+    OslErrorCode main;
+    LegacyStatus legacy;
+  };
+  struct Export {
+    const char* name;
+    Main main;
+    Legacy legacy;
+    Driver driver;
+    Expected expected;
+    std::vector<Size> sizes;
+  };
+  const Export exports[] = {
+      {"binned", OslIRaw8CYGMToBGR_Bin, HTX_IRaw8CYGMToBGR_Bin,
+       [](std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, std::uint32_t h) {
+         cv::CygmBinnedToBgr24_Direct(d, s, w, h);
+       },
+       reference(Recon::kBinned),
+       {{4, 4, 0, 0}, {6, 8, 0, 0}, {10, 12, 0, 0}, {2, 4, kBad, kWidth}, {5, 4, kBad, kWidth},
+        {0, 4, kBad, kWidth}, {4, 2, kBad, kHeight}, {4, 6, kBad, kHeight},
+        {8, 3, kBad, kHeight}, {4, 0, kBad, kHeight}}},
+      {"2x2", OslIRaw8CYGMToBGR, HTX_IRaw8CYGMToBGR,
+       [](std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, std::uint32_t h) {
+         cv::Cygm2x2ToBgr24_Direct(d, s, w, h);
+       },
+       reference(Recon::k2x2, Tail::kDirect2x2),
+       {{2, 8, 0, 0}, {6, 8, 0, 0}, {10, 12, 0, 0}, {8, 4, 0, kHeight}, {3, 8, kBad, kWidth},
+        {0, 8, kBad, kWidth}, {8, 6, kBad, kHeight}, {8, 2, kBad, kHeight},
+        {8, 0, kBad, kHeight}}},
+      {"3x3", OslIRaw8CYGMToBGR_3x3, HTX_IRaw8CYGMToBGR_3x3,
+       [](std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, std::uint32_t h) {
+         EXPECT_TRUE(cv::Cygm3x3ToBgr24_Direct(d, s, w, h));
+       },
+       reference(Recon::k3x3),
+       {{4, 4, kBad, 0}, {6, 4, kBad, 0}, {8, 4, kBad, 0}, {10, 4, kBad, 0}, {4, 8, 0, 0},
+        {10, 12, 0, 0}, {2, 8, 0, kWidth}, {2, 4, kBad, kWidth}, {5, 8, kBad, kWidth},
+        {3, 4, kBad, kWidth}, {4, 6, kBad, kHeight}, {4, 2, kBad, kHeight},
+        {4, 0, kBad, kHeight}}},
+      {"grey", [](std::uint8_t* d, const std::uint8_t* s, std::uint32_t w,
+                  std::uint32_t h) { return OslIRaw8CYGMToMono(d, s, w, h, kMode); },
+       [](std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, std::uint32_t h) {
+         return HTX_IRaw8CYGMToMono(d, s, w, h, kMode);
+       },
+       [](std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, std::uint32_t h) {
+         cv::Cygm2x2ToBgr24_Mono_Direct(d, s, w, h, kMode);
+       },
+       GreyReference,
+       {{3, 8, 0, 0}, {5, 12, 0, 0}, {7, 8, 0, 0}, {2, 8, 0, 0}, {2, 2, kBad, 0}, {4, 4, kBad, 0},
+        {10, 6, kBad, 0}, {3, 10, kBad, 0}, {3, 2, kBad, 0}, {3, 0, kBad, kHeight},
+        {3, 1, kBad, kHeight}, {5, 11, kBad, kHeight}, {1, 8, kBad, kWidth},
+        {0, 8, kBad, kWidth}, {1, 1, kBad, kWidth}}},
+  };
+  for (const Export& e : exports) {
+    for (const Size& s : e.sizes) {
+      SCOPED_TRACE(testing::Message() << e.name << " " << s.w << "x" << s.h);
+      const Frame f = RandomFrame(s.w, s.h, s.w * 7 + s.h);
+      const ostrel::test::EndGuardedSource source(f.bytes);  // a read past the end faults
+      const std::vector<std::uint8_t> untouched(f.w * f.h * 3, kSentinel);
+      std::vector<std::uint8_t> expected = untouched;
+      if (s.main == 0 || s.legacy == 0) {
+        GuardedBuffer driver(untouched.size(), kSentinel);
+        e.driver(driver.data(), source.data(), s.w, s.h);
+        expected = driver.Contents();
+        EXPECT_EQ(expected, e.expected(f));
+      }
+      for (int threads : {1, 7}) {
+        ScopedThreads team(threads);
+        GuardedBuffer main(untouched.size(), kSentinel), legacy(untouched.size(), kSentinel);
+        EXPECT_EQ(e.main(main.data(), source.data(), s.w, s.h), s.main);
+        EXPECT_EQ(e.legacy(legacy.data(), source.data(), s.w, s.h), s.legacy);
+        EXPECT_EQ(main.Contents(), s.main == 0 ? expected : untouched) << "threads " << threads;
+        EXPECT_EQ(legacy.Contents(), s.legacy == 0 ? expected : untouched)
+            << "threads " << threads;
+        EXPECT_TRUE(main.GuardsIntact() && legacy.GuardsIntact());
+      }
+    }
   }
 }
 

@@ -13,7 +13,10 @@
 #include "ex16/outputs.h"
 #include "ex16/raw16ex.h"
 #include "ex16/y16ex.h"
+#include "ostrel/legacy_transform.h"
 #include "ostrel/transform_ex.h"
+#include "support/any_parity_bayer_sizes.h"
+#include "support/end_guarded_source.h"
 #include "support/guarded_buffer.h"
 #include "support/threads.h"
 
@@ -678,6 +681,48 @@ TEST_F(Ex16Transforms, Raw16ExRoutesEveryCodeToItsLauncher) {
           ASSERT_EQ(OslRaw16ImageTransformEx(out.data(), src.data(), w, h, f.model.code, &info),
                     OSL_ERR_SUCCESS);
           EXPECT_EQ(out.Contents(), expected);
+          EXPECT_TRUE(out.GuardsIntact());
+        }
+      }
+    }
+  }
+}
+
+// The older family's Raw16Ex transform tests no size beyond the frame's
+// 2x2 cell: every width and height of at least 2, odd ones included,
+// converts with the frame's bytes at any team size. A smaller size is
+// refused (width 0x88000004, height 0x88000005, the width first) and
+// nothing is written.
+TEST_F(Ex16Transforms, OlderFamilyRaw16ExServesEverySizeOfAtLeastTwo) {
+  const std::uint32_t codes[] = {MONO8,  BGR24,        BGRA32, RGB24, RGBA32,
+                                 MONO8_REC709, MONO16, MONO16_REC709, BGR48};
+  // Descriptor pattern 1 (GB) is kernel code 2. Full-scale samples (shift
+  // 0) and 12 bits aligned low (shift 4), in both byte orders.
+  struct Layout {
+    SampleInfo16 info;
+    std::uint32_t shift;
+  };
+  const Layout layouts[] = {{Info(0, 16, 0, 1), 0}, {Info(1, 12, 1, 1), 4}};
+  for (const auto& s : ostrel::test::kAnyParityBayerSizes) {
+    const Bytes bytes = RandomBytes(std::size_t{2} * s.w * s.h, s.w * 17 + s.h);
+    const ostrel::test::EndGuardedSource src(bytes);  // a read past the end faults
+    for (std::uint32_t code : codes) {
+      const Raw16Family& f = Raw16ByCode(code);
+      for (const Layout& layout : layouts) {
+        const auto order = static_cast<ByteOrder>(layout.info.byteOrder);
+        SCOPED_TRACE(Label(f.name, order, layout.shift) + " " + std::to_string(s.w) + "x" +
+                     std::to_string(s.h));
+        const Bytes initial(std::size_t{s.w} * s.h * f.model.bytesPerPixel, kSentinel);
+        const Bytes expected =
+            s.status == 0
+                ? ReferenceRaw16(initial, bytes, s.w, s.h, 2, order, layout.shift, f.model)
+                : initial;
+        for (int threads : {1, 7}) {
+          ScopedThreads team(threads);
+          GuardedBuffer out(initial.size(), kSentinel);
+          EXPECT_EQ(HTX_Raw16ImageTransformEx(out.data(), src.data(), s.w, s.h, code, &layout.info),
+                    s.status);
+          EXPECT_EQ(out.Contents(), expected) << "threads " << threads;
           EXPECT_TRUE(out.GuardsIntact());
         }
       }

@@ -1,10 +1,14 @@
-// The shared library exports exactly the names of its export lists, and
-// every one of them belongs to one of the two families.
+// The shared library exports exactly the names of its export lists, those
+// are exactly the functions the public headers declare, and every one of
+// them belongs to one of the two families.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -42,6 +46,24 @@ std::set<std::string> ReadDynamicSymbols() {
   return names;
 }
 
+// Names of the functions declared OSL_API in the public headers.
+std::set<std::string> ReadHeaderDeclarations() {
+  std::set<std::string> names;
+  const std::regex declaration(R"(OSL_API\s+[A-Za-z_][A-Za-z0-9_\s\*]*?\b([A-Za-z_][A-Za-z0-9_]*)\s*\()");
+  for (const auto& entry : std::filesystem::directory_iterator(OSTREL_PUBLIC_HEADER_DIR)) {
+    if (entry.path().extension() != ".h") continue;
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string content = text.str();
+    for (std::sregex_iterator it(content.begin(), content.end(), declaration), end; it != end;
+         ++it) {
+      names.insert((*it)[1].str());
+    }
+  }
+  return names;
+}
+
 bool HasFamilyPrefix(const std::string& name) {
   return name.rfind("Osl", 0) == 0 || name.rfind("HTX_", 0) == 0;
 }
@@ -49,6 +71,9 @@ bool HasFamilyPrefix(const std::string& name) {
 TEST(Exports, SharedLibraryExportsExactlyTheListedNames) {
   const std::set<std::string> listed = ReadExportList();
   const std::set<std::string> exported = ReadDynamicSymbols();
+  // Two empty sets would agree; a library exports something.
+  ASSERT_FALSE(listed.empty()) << "no export list read from " << OSTREL_EXPORT_LIST_PATH;
+  ASSERT_FALSE(exported.empty()) << "no dynamic symbols read";
   for (const std::string& name : exported) {
     EXPECT_TRUE(HasFamilyPrefix(name)) << "unexpected export " << name;
     EXPECT_EQ(listed.count(name), 1u) << "exported but not listed: " << name;
@@ -56,6 +81,18 @@ TEST(Exports, SharedLibraryExportsExactlyTheListedNames) {
   for (const std::string& name : listed) {
     EXPECT_TRUE(HasFamilyPrefix(name)) << "listed name outside both families: " << name;
     EXPECT_EQ(exported.count(name), 1u) << "listed but not exported: " << name;
+  }
+}
+
+TEST(Exports, ListedNamesAreTheHeadersDeclarations) {
+  const std::set<std::string> listed = ReadExportList();
+  const std::set<std::string> declared = ReadHeaderDeclarations();
+  ASSERT_FALSE(declared.empty()) << "no declaration read from " << OSTREL_PUBLIC_HEADER_DIR;
+  for (const std::string& name : declared) {
+    EXPECT_EQ(listed.count(name), 1u) << "declared but not listed: " << name;
+  }
+  for (const std::string& name : listed) {
+    EXPECT_EQ(declared.count(name), 1u) << "listed but not declared: " << name;
   }
 }
 

@@ -189,7 +189,8 @@ struct ResampleCall {
   std::uint32_t bytesPerPixel, mode;
   OslErrorCode main;
   LegacyStatus legacyEx;  // HTX_ResampleScanlinesEx
-  LegacyStatus legacy;    // HTX_ResampleScanlines: positions of its own list
+  LegacyStatus legacy;    // HTX_ResampleScanlines: the Ex form's status for the
+                          // documented checks, its own positions for the others
 };
 
 TEST(Resample, StatusesOfBothFamilies) {
@@ -204,9 +205,13 @@ TEST(Resample, StatusesOfBothFamilies) {
       {"a not a number", false, false, 4, 4, kNaN, 1, 1, 0, -7, Param(8), Param(6)},
       {"ratio overflows", false, false, 4, 4, 1e30f, 1e-30f, 1, 0, -7, Param(9), Param(7)},
       {"ratio underflows", false, false, 4, 4, 1e-30f, 1e30f, 1, 0, -7, Param(9), Param(7)},
-      {"bytes per pixel 0", false, false, 4, 4, 1, 1, 0, 0, -7, Param(10), Param(8)},
-      {"bytes per pixel 7", false, false, 4, 4, 1, 1, 7, 1, -7, Param(10), Param(8)},
-      {"mode 2", false, false, 4, 4, 1, 1, 1, 2, -7, Param(11), Param(9)},
+      {"bytes per pixel 0", false, false, 4, 4, 1, 1, 0, 0, -7, Param(10), Param(10)},
+      {"bytes per pixel 7", false, false, 4, 4, 1, 1, 7, 1, -7, Param(10), Param(10)},
+      {"bytes per pixel 2^32-1", false, false, 4, 4, 1, 1, 0xFFFFFFFFu, 0, -7, Param(10),
+       Param(10)},
+      {"mode 2", false, false, 4, 4, 1, 1, 1, 2, -7, Param(11), Param(11)},
+      {"mode 2^32-1", false, false, 4, 4, 1, 1, 1, 0xFFFFFFFFu, -7, Param(11), Param(11)},
+      {"bytes per pixel before mode", false, false, 4, 4, 1, 1, 7, 2, -7, Param(10), Param(10)},
       {"source length 0", false, false, 4, 0, 1, 1, 1, 1, -7, Param(5), Param(4)},
       {"source length 2^31", false, false, 4, big, 1, 1, 1, 1, -7, Param(5), Param(4)},
       {"destination length 2^31", false, false, big, 4, 1, 1, 1, 0, -14, 0x8800001Au,

@@ -180,23 +180,35 @@ TEST_F(LegacyTransformTest, Raw10pServesMono16Words) {
 
 namespace {
 
-// The older family checks no height beyond 2: odd heights convert within
-// the buffers for every Bayer transform and code.
+// The older family checks no height beyond 2 where the kernels serve any:
+// odd heights convert within the buffers for every Bayer transform and code,
+// except the chroma-filtered ones, which filter two halves of whole row
+// pairs and refuse an odd height before writing anything.
 TEST_F(LegacyTransformTest, OddHeightsStayInsideTheBuffers) {
   using Transform = LegacyStatus (*)(void*, const void*, uint32_t, uint32_t, uint32_t, uint32_t);
-  const Transform transforms[] = {HTX_Raw8ImageTransform,         HTX_Raw8ImageTransform_3x3,
-                                  HTX_Raw8ImageTransform_IntYUV422, HTX_Raw8ImageTransform_IntLCAA,
-                                  HTX_Raw8ImageTransform_IntLCAAV, HTX_Raw16ImageTransform,
-                                  HTX_Raw12ImageTransform,        HTX_Raw10pImageTransform,
-                                  HTX_Raw12pImageTransform};
+  const struct {
+    Transform transform;
+    bool evenHeights;
+  } transforms[] = {
+      {HTX_Raw8ImageTransform, false},          {HTX_Raw8ImageTransform_3x3, false},
+      {HTX_Raw8ImageTransform_IntYUV422, true}, {HTX_Raw8ImageTransform_IntLCAA, true},
+      {HTX_Raw8ImageTransform_IntLCAAV, true},  {HTX_Raw16ImageTransform, false},
+      {HTX_Raw12ImageTransform, false},         {HTX_Raw10pImageTransform, false},
+      {HTX_Raw12pImageTransform, false}};
   for (std::uint32_t h : {2u, 3u, 5u}) {
     const std::uint32_t w = 6;
     const auto source = RandomBytes(w * h * 2, h);
-    for (Transform transform : transforms) {
+    for (const auto& t : transforms) {
       for (std::uint32_t code = 0; code <= MONO16_REC709; ++code) {
         GuardedBuffer out(w * h * 4);
-        const LegacyStatus status = transform(out.data(), source.data(), w, h, code, 1);
-        EXPECT_TRUE(status == 0u || status == 0x88000012u) << h << " " << code;
+        const LegacyStatus status = t.transform(out.data(), source.data(), w, h, code, 1);
+        if (t.evenHeights && h % 2 != 0) {
+          EXPECT_EQ(status, 0x88000005u) << h << " " << code;
+          EXPECT_EQ(out.Contents(), std::vector<std::uint8_t>(out.size(), 0xA5))
+              << h << " " << code;
+        } else {
+          EXPECT_TRUE(status == 0u || status == 0x88000012u) << h << " " << code;
+        }
         EXPECT_TRUE(out.GuardsIntact()) << h << " " << code;
       }
     }

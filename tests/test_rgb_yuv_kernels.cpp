@@ -631,29 +631,3 @@ TEST(Y16Direct, TeamSizeNeverChangesBytes) {
 }
 
 }  // namespace
-
-namespace {
-
-// The split of the frame: contiguous blocks in worker order that cover the
-// range once and differ by at most one element, also for counts past 2^31.
-TEST(PerPixelFrame, StaticBlocksCoverTheRangeOnce) {
-  using ostrel::convert::StaticBlock;
-  for (std::size_t count : {std::size_t{0}, std::size_t{5}, std::size_t{1001},
-                            (std::size_t{1} << 31) + 3, (std::size_t{1} << 33) + 1}) {
-    for (std::size_t workers : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}}) {
-      std::size_t next = 0, shortest = count, longest = 0;
-      for (std::size_t w = 0; w < workers; ++w) {
-        const auto block = StaticBlock(count, w, workers);
-        EXPECT_EQ(block.first, next);
-        EXPECT_LE(block.first, block.last);
-        shortest = std::min(shortest, block.last - block.first);
-        longest = std::max(longest, block.last - block.first);
-        next = block.last;
-      }
-      EXPECT_EQ(next, count);
-      EXPECT_LE(longest - shortest, 1u);
-    }
-  }
-}
-
-}  // namespace

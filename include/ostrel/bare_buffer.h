@@ -8,9 +8,10 @@
  * 0 RG, 1 GB, 2 GR, 3 BG, or 0xFFFFFFFF.
  *
  * The older family tests pointers, patterns, flags and shifts; of the image
- * sizes it refuses only what no kernel can convert safely: a Bayer width
- * below 2 (or odd, for 12Packed sources and the 3x3 kernel) gives
- * 0x88000004, a Bayer height below 2 gives 0x88000005.
+ * sizes it refuses only what the kernel cannot serve: a Bayer width below 2
+ * (or odd, for 12Packed sources, the 3x3 kernel and the chroma-filtered
+ * interpolations) gives 0x88000004, a Bayer height below 2 (or odd, for the
+ * chroma-filtered interpolations) gives 0x88000005.
  */
 #ifndef OSTREL_BARE_BUFFER_H
 #define OSTREL_BARE_BUFFER_H
@@ -172,8 +173,8 @@ OSL_API OslErrorCode OslRaw12ToBGR16_CC(uint8_t* destination, const uint8_t* sou
 OSL_API LegacyStatus HTX_Raw12ToBGR16_CC(uint8_t* destination, const uint8_t* source, uint32_t width,
                                 uint32_t height, uint32_t bayerPattern, OslColorCorrectionHandle correction);
 /* 8-bit Bayer to BGR24 by chroma-filtered interpolation (pair, LCAA and
- * LCAAV windows). Width even. A driver that cannot get its scratch memory
- * writes nothing: -14 / 0x8800001A. */
+ * LCAAV windows). Width and height even. A driver that cannot get its
+ * scratch memory writes nothing: -14 / 0x8800001A. */
 OSL_API OslErrorCode OslRaw8ToBGR_IntYUV422(uint8_t* destination, const uint8_t* source, uint32_t width,
                                uint32_t height, uint32_t bayerPattern);
 OSL_API LegacyStatus HTX_Raw8ToBGR_IntYUV422(uint8_t* destination, const uint8_t* source, uint32_t width,
@@ -187,11 +188,18 @@ OSL_API OslErrorCode OslRaw8ToBGR_IntLCAAV(uint8_t* destination, const uint8_t* 
 OSL_API LegacyStatus HTX_Raw8ToBGR_IntLCAAV(uint8_t* destination, const uint8_t* source, uint32_t width,
                                 uint32_t height, uint32_t bayerPattern);
 
-/* Interlaced complementary-colour mosaic (two fields) to BGR24. Both
- * families refuse sizes the drivers cannot take: width even and at least 4
- * (binned) or 2, as argument 3; height a multiple of 4 and at least 4
- * (binned, 2x2) or 8 (3x3, mono), as argument 4. The 3x3 form answers
- * -14 / 0x8800001A when its row table cannot be allocated. */
+/* Interlaced complementary-colour mosaic (two fields) to BGR24. A refused
+ * width is argument 3 (-7 / 0x88000004), a refused height argument 4
+ * (-7 / 0x88000005). The main family takes: binned, width even and at
+ * least 4, height a multiple of 4 and at least 4; 2x2, width even and at
+ * least 2, height a multiple of 4 and at least 4; 3x3, as 2x2 with a
+ * height of at least 8; mono, any width of at least 2, height a multiple
+ * of 4 and at least 8. The older family takes every size its driver
+ * serves: binned and 3x3, width even and at least 4, height a multiple of
+ * 4 and at least 4; 2x2, width even and at least 2, height a multiple of 4
+ * and at least 8; mono, any width of at least 2, an even height of at
+ * least 2. The 3x3 form answers -14 / 0x8800001A when its row table cannot
+ * be allocated. */
 OSL_API OslErrorCode OslIRaw8CYGMToBGR_Bin(uint8_t* destination, const uint8_t* source, uint32_t width,
                                uint32_t height);
 OSL_API LegacyStatus HTX_IRaw8CYGMToBGR_Bin(uint8_t* destination, const uint8_t* source, uint32_t width,

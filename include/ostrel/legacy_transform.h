@@ -6,8 +6,12 @@
  * source; 0x88000006 Bayer pattern outside 0..3 and 0xFFFFFFFF; 0x88000012
  * output code not served (or a layout flag other than 0 and 1, or an
  * extended dispatcher that refused); 0x88000001 a kernel reported failure.
- * Sizes are not checked beyond what the kernels need: a Bayer width below 2
- * or odd gives 0x88000004, a Bayer height below 2 gives 0x88000005.
+ * Sizes are not checked beyond what the kernels need; a Bayer size they
+ * cannot serve gives 0x88000004 for the width and 0x88000005 for the
+ * height. Every Bayer transform needs a width and height of at least 2;
+ * the 8-bit, 16-bit, 12Packed and 3x3 ones an even width; the chroma-
+ * filtered ones an even width and height. 10p, 12p and Raw16Ex serve any
+ * parity.
  */
 #ifndef OSTREL_LEGACY_TRANSFORM_H
 #define OSTREL_LEGACY_TRANSFORM_H

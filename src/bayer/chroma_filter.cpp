@@ -355,7 +355,7 @@ void FilterRow(const Half& half, std::int64_t row, bool vector) noexcept {
   }
 }
 
-// The whole half, rows split statically over the team.
+// The whole half, rows split over the workers.
 template <ChromaWindow kWindow>
 void FilterHalf(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint32_t width,
                 std::uint32_t rows) noexcept {
@@ -363,7 +363,7 @@ void FilterHalf(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint32_t wi
   const bool vector = UseVectorRuns();
   platform::ParallelFor<std::int64_t>(0, half.rows, [&](std::int64_t row) {
     FilterRow<kWindow>(half, row, vector);
-  });
+  }, std::size_t{width} * kPixelBytes);
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ OSTREL_DEFINE_COLOR_MATRIX_BAYER(ColorMatrixRaw8ToBgr24, Raw8Source, Channels8, 
 OSTREL_DEFINE_COLOR_MATRIX_BAYER(ColorMatrixRaw8ToMono8, Raw8Source, Channels8, Mono8Out<Rec601>)
 OSTREL_DEFINE_COLOR_MATRIX_BAYER(ColorMatrixRaw8ToMono8Rec709, Raw8Source, Channels8,
                                  Mono8Out<Rec709>)
-OSTREL_DEFINE_COLOR_MATRIX_BAYER(ColorMatrixRaw12ToBgr24, Packed12TopByteSource,
-                                 Channels8Saturating, Bgr24Out)
+OSTREL_DEFINE_COLOR_MATRIX_BAYER(ColorMatrixRaw12ToBgr24, Packed12TopByteSource, Channels8,
+                                 Bgr24Out)
 
 namespace {
 
@@ -30,7 +30,7 @@ struct MatrixRgb8Source {
   std::int32_t q[9];
 
   convert::PixelGroup<convert::ColorPixel, 1> Decode(const std::uint8_t* e) const noexcept {
-    const CorrectedRgb c = ApplyIntMatrix<ClampWrap16To8>(q, e[kR], e[kG], e[kB]);
+    const CorrectedRgb c = ApplyIntMatrix<ClampTo8>(q, e[kR], e[kG], e[kB]);
     return {{{static_cast<std::int32_t>(c.r), static_cast<std::int32_t>(c.g),
               static_cast<std::int32_t>(c.b)}}};
   }

@@ -100,8 +100,8 @@
 // with a last pair that starts on an odd pixel; its cell takes that pixel's
 // column phase, so every pixel keeps the colours of its own cell.
 //
-// Launcher: LaunchRowsCopyLast owns the single OpenMP region (static split
-// of rows 0 .. height-2) and the last-row copy on the calling thread;
+// Launcher: LaunchRowsCopyLast owns the one parallel loop (over rows
+// 0 .. height-2) and the last-row copy on the calling thread;
 // other engines with the same row contract (one row per body call) reuse it.
 // With kTeam false it runs the rows in order on the calling thread instead
 // (same bytes, no region forked).
@@ -538,8 +538,8 @@ struct CopyThirdLastPixel {};
 // ---------------------------------------------------------------------------
 // Launcher
 
-// Runs body(y, rowCursor) for rows 0 .. height-2 in one OpenMP region with
-// the static split, where rowCursor.current is the start of destination
+// Runs body(y, rowCursor) for rows 0 .. height-2 in one parallel loop,
+// where rowCursor.current is the start of destination
 // row y and rowCursor.pixelIndex = y x width; then, on the calling thread,
 // copies row height-2 byte for byte into row height-1. height >= 2.
 template <bool kTeam = true, class Body>
@@ -555,7 +555,8 @@ void LaunchRowsCopyLast(std::uint8_t* destination, std::size_t width, std::size_
     body(y, cursor);
   };
   if constexpr (kTeam) {
-    platform::ParallelFor(std::int64_t{0}, static_cast<std::int64_t>(height - 1), runRow);
+    platform::ParallelFor(std::int64_t{0}, static_cast<std::int64_t>(height - 1), runRow,
+                          rowBytes);
   } else {
     for (std::int64_t row = 0; row < static_cast<std::int64_t>(height - 1); ++row) runRow(row);
   }

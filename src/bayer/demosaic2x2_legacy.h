@@ -28,7 +28,7 @@
 // the 16-bit families copy pixel width-3 into width-2 and width-1. All
 // copy row height-2 into row height-1 after the rows are computed. The
 // 16-bit Mono16 kernels run their k = 0 forms on the calling thread alone;
-// every other kernel forks one OpenMP team.
+// every other kernel runs one parallel loop.
 //
 // Callers guarantee: non-null buffers of the whole image, width and height
 // >= 2 (width even for 12Packed, >= 4 recommended for 16-bit), the kernel
@@ -64,7 +64,7 @@ struct CallShift {
 // Channel widths of the corrections.
 struct Channels8 {
   static constexpr std::uint32_t kTop = 255;
-  using IntClamp = ClampWrap16To8;
+  using IntClamp = ClampTo8;
 };
 struct Channels16 {
   static constexpr std::uint32_t kTop = 65535;
@@ -83,8 +83,25 @@ inline Rgb ToRgb(CorrectedRgb c) noexcept { return Rgb{c.r, c.g, c.b}; }
 template <class Channels>
 struct IntMatrixCorrection {
   std::int32_t q[9];
+  // Per row c, the low 16 bits of the coefficients as the 16-pixel path's
+  // multiply-adds take them: rg[c] = (q[3c+1] << 16) | q[3c], bz[c] = q[3c+2].
+  std::int32_t rg[3];
+  std::int32_t bz[3];
   explicit IntMatrixCorrection(const ColorCorrectionRecord* record) noexcept {
     std::copy(AsIntMatrix(*record).coefficients, AsIntMatrix(*record).coefficients + 9, q);
+    for (int c = 0; c < 3; ++c) {
+      rg[c] = static_cast<std::int32_t>((static_cast<std::uint32_t>(q[3 * c + 1]) << 16) |
+                                        (static_cast<std::uint32_t>(q[3 * c]) & 0xFFFFu));
+      bz[c] = static_cast<std::int32_t>(static_cast<std::uint32_t>(q[3 * c + 2]) & 0xFFFFu);
+    }
+  }
+  // Whether every coefficient fits a signed 16-bit number (the 16-pixel
+  // path's condition).
+  bool Fits16() const noexcept {
+    for (std::int32_t v : q) {
+      if (v < -32768 || v > 32767) return false;
+    }
+    return true;
   }
   Rgb operator()(Rgb v) const noexcept {
     return ToRgb(ApplyIntMatrix<typename Channels::IntClamp>(q, v.r, v.g, v.b));
@@ -125,33 +142,38 @@ struct GammaMatrixCorrection {
 #if OSTREL_HAVE_X86_SIMD
 namespace vector16 {
 
-// The Q10 matrix on 16 pixels of 8-bit channels, exactly as the scalar
-// rule: each row's sum in 32-bit lanes (exact while every coefficient fits
-// 16 bits), shifted right by 10 arithmetically, then the low 16 bits read
-// as signed and saturated to 0..255 - which is the wrap-then-clamp of
-// 8-bit channels.
-OSTREL_TARGET_SSSE3 inline __m128i IntMatrixRow16(const std::int32_t* q, __m128i r, __m128i g,
-                                                  __m128i b) noexcept {
+// R', G', B' of 16 pixels of 8-bit channels by the Q10 matrix, exactly as
+// the scalar rule, for coefficients that fit 16 bits (rg and bz as
+// IntMatrixCorrection packs them): each product is then below 2^23 in
+// magnitude, so a row's sum is exact in a 32-bit lane and its shifted value
+// lies within +-24480, where the saturating packs to 16 bits and then to
+// 0..255 are the scalar saturation.
+OSTREL_TARGET_SSSE3 inline void MatrixRows16(const std::int32_t (&rg)[3],
+                                             const std::int32_t (&bz)[3], __m128i r, __m128i g,
+                                             __m128i b, __m128i (&out)[3]) noexcept {
   const __m128i zero = _mm_setzero_si128();
-  const __m128i qRg = _mm_set1_epi32(static_cast<int>((static_cast<std::uint32_t>(q[0]) & 0xFFFFu) |
-                                                      (static_cast<std::uint32_t>(q[1]) << 16)));
-  const __m128i qB = _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(q[2]) & 0xFFFFu));
-  __m128i words[2];
-  for (int half = 0; half < 2; ++half) {
-    const __m128i r16 = half == 0 ? _mm_unpacklo_epi8(r, zero) : _mm_unpackhi_epi8(r, zero);
-    const __m128i g16 = half == 0 ? _mm_unpacklo_epi8(g, zero) : _mm_unpackhi_epi8(g, zero);
-    const __m128i b16 = half == 0 ? _mm_unpacklo_epi8(b, zero) : _mm_unpackhi_epi8(b, zero);
-    __m128i sums[2];
-    for (int quarter = 0; quarter < 2; ++quarter) {
-      const __m128i rg = quarter == 0 ? _mm_unpacklo_epi16(r16, g16) : _mm_unpackhi_epi16(r16, g16);
-      const __m128i b0 = quarter == 0 ? _mm_unpacklo_epi16(b16, zero) : _mm_unpackhi_epi16(b16, zero);
-      const __m128i s = _mm_add_epi32(_mm_madd_epi16(rg, qRg), _mm_madd_epi16(b0, qB));
-      // Low 16 bits of s >> 10, sign-extended.
-      sums[quarter] = _mm_srai_epi32(_mm_slli_epi32(_mm_srai_epi32(s, 10), 16), 16);
-    }
-    words[half] = _mm_packs_epi32(sums[0], sums[1]);
+  const __m128i r16[2] = {_mm_unpacklo_epi8(r, zero), _mm_unpackhi_epi8(r, zero)};
+  const __m128i g16[2] = {_mm_unpacklo_epi8(g, zero), _mm_unpackhi_epi8(g, zero)};
+  const __m128i b16[2] = {_mm_unpacklo_epi8(b, zero), _mm_unpackhi_epi8(b, zero)};
+  __m128i rgPairs[4], bPairs[4];  // pixels 4k .. 4k+3
+  for (int h = 0; h < 2; ++h) {
+    rgPairs[2 * h] = _mm_unpacklo_epi16(r16[h], g16[h]);
+    rgPairs[2 * h + 1] = _mm_unpackhi_epi16(r16[h], g16[h]);
+    bPairs[2 * h] = _mm_unpacklo_epi16(b16[h], zero);
+    bPairs[2 * h + 1] = _mm_unpackhi_epi16(b16[h], zero);
   }
-  return _mm_packus_epi16(words[0], words[1]);
+  for (int c = 0; c < 3; ++c) {
+    const __m128i coefRg = _mm_set1_epi32(rg[c]);
+    const __m128i coefB = _mm_set1_epi32(bz[c]);
+    __m128i sums[4];
+    for (int k = 0; k < 4; ++k) {
+      sums[k] = _mm_srai_epi32(
+          _mm_add_epi32(_mm_madd_epi16(rgPairs[k], coefRg), _mm_madd_epi16(bPairs[k], coefB)),
+          10);
+    }
+    out[c] = _mm_packus_epi16(_mm_packs_epi32(sums[0], sums[1]),
+                              _mm_packs_epi32(sums[2], sums[3]));
+  }
 }
 
 }  // namespace vector16
@@ -179,10 +201,7 @@ struct CorrectedOut {
       detail::HasVector16<Writer>::value;
   bool Vector16Usable() const noexcept {
     if constexpr (kHasVector16) {
-      for (std::int32_t q : correct.q) {
-        if (q < -32768 || q > 32767) return false;
-      }
-      return true;
+      return correct.Fits16();
     } else {
       return false;
     }
@@ -190,10 +209,9 @@ struct CorrectedOut {
   OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
                                          __m128i r) const noexcept {
     if constexpr (kHasVector16) {
-      const std::int32_t* q = correct.q;
-      writer.WriteVector16(pixel, vector16::IntMatrixRow16(q + 6, r, g, b),
-                           vector16::IntMatrixRow16(q + 3, r, g, b),
-                           vector16::IntMatrixRow16(q, r, g, b));
+      __m128i corrected[3];
+      vector16::MatrixRows16(correct.rg, correct.bz, r, g, b, corrected);
+      writer.WriteVector16(pixel, corrected[2], corrected[1], corrected[0]);
     }
   }
 #endif
@@ -293,17 +311,17 @@ void Demosaic2x2Raw16ToBgr48_Be_Direct(std::uint8_t* destination, const std::uin
 
 // ---------------------------------------------------------------------------
 // Kind dispatchers: a null record runs _NoCorrection; otherwise the kind
-// picks the kernel. Results: 0 done (or, for the open kind the family
-// accepts, nothing written), kRecordKindUnknown, kRecordKindUnsuitable; a
-// refused record leaves the destination untouched.
+// picks the kernel. Results: 0 done, kRecordKindUnknown,
+// kRecordKindUnsuitable; a refused record leaves the destination
+// untouched. Kinds 8 and 9 define no correction, so they are refused like
+// any kind the library does not know rather than accepted with nothing
+// written.
 
 inline constexpr std::int32_t kRecordKindUnknown = -3;
 inline constexpr std::int32_t kRecordKindUnsuitable = -4;
 
-// One family's kernels by kind, and the kinds it takes besides 1, 4, 5:
-// its integer kind (2 for 8-bit outputs, 3 for word outputs) and the open
-// kind whose records it accepts without writing (8 for 8-bit sources, 9
-// for 12- and 16-bit sources).
+// One family's kernels by kind, and the integer kind it takes besides 1,
+// 4, 5 (2 for 8-bit outputs, 3 for word outputs).
 template <class Kernel>
 struct KindTable {
   Kernel none;
@@ -312,7 +330,6 @@ struct KindTable {
   Kernel gamma;
   Kernel gammaMatrix;
   std::int32_t intKind;
-  std::int32_t openKind;
 };
 
 // run(kernel) calls the chosen kernel with the dispatcher's arguments.
@@ -335,9 +352,7 @@ std::int32_t DispatchByKind(const KindTable<Kernel>& table, const ColorCorrectio
     case 5: run(table.gammaMatrix); return 0;
     case 6:
     case 7: return kRecordKindUnsuitable;  // known kinds no conversion applies
-    case 8:
-    case 9: return kind == table.openKind ? 0 : kRecordKindUnsuitable;
-    default: return kRecordKindUnknown;
+    default: return kRecordKindUnknown;    // 8 and 9 included
   }
 }
 

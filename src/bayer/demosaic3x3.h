@@ -257,7 +257,7 @@ bool Demosaic3x3(std::uint8_t* dst, const std::uint8_t* src, std::uint32_t width
     }
     std::memcpy(out + (w - 1) * kBpp, out + (w - 2) * kBpp, kBpp);
     std::memcpy(out, out + kBpp, kBpp);
-  });
+  }, rowBytes);
 
   const std::size_t h = height;
   auto copyRow = [&](std::size_t to, std::size_t from) {

@@ -142,9 +142,9 @@ bool DemosaicIntRaw8InBlocks(std::uint8_t* destination, const std::uint8_t* sour
   const std::uint32_t halfRows = height / 2;
   const std::uint32_t blocksPerHalf = (halfRows + blockRows - 1) / blockRows;
   const std::uint64_t blocks = 2 * std::uint64_t{blocksPerHalf};
-  const std::uint64_t workers =
-      std::min<std::uint64_t>(blocks, static_cast<std::uint64_t>(
-                                          std::max(1, platform::MaxWorkers())));
+  // One scratch slot per worker slot: a run of blocks uses the slot of the
+  // worker that runs it, and a worker runs one run at a time.
+  const std::uint64_t workers = static_cast<std::uint64_t>(std::max(1, platform::MaxWorkers()));
   const std::uint64_t ringBytes = YcbcrRowRing::Bytes(width);
   const std::uint64_t pairBytes = std::uint64_t{width} * kPairBytesPerPixel * blockRows;
   const std::uint64_t workerBytes = ringBytes + pairBytes;
@@ -155,21 +155,24 @@ bool DemosaicIntRaw8InBlocks(std::uint8_t* destination, const std::uint8_t* sour
   const YcbcrPlaneRows stage1(source, width, height, patternCode,
                               static_cast<std::size_t>(YcbcrPlaneRing::PlaneBytes(width)));
   const bool pixelRows = HasChromaPixelRows<Output>::value && UseChromaPixelRows();
-  platform::ParallelFor(std::int64_t{0}, static_cast<std::int64_t>(workers),
-                        [&](std::int64_t worker) {
-    std::uint8_t* slots = scratch.data() + static_cast<std::size_t>(workerBytes) * worker;
-    std::uint8_t* pairs = slots + ringBytes;
-    YcbcrRowRing ring(slots, width, halfRows, stage1);
-    const auto n = static_cast<std::uint64_t>(worker);
-    for (std::uint64_t block = blocks * n / workers; block < blocks * (n + 1) / workers;
-         ++block) {
-      const auto half = static_cast<std::uint32_t>(block / blocksPerHalf);
-      const auto rowBegin = static_cast<std::uint32_t>(block % blocksPerHalf) * blockRows;
-      const std::uint32_t rowEnd = std::min(halfRows, rowBegin + blockRows);
-      ConvertBlock<kWindow, Output>(destination, ring, pairs, width, halfRows, half, rowBegin,
-                                    rowEnd, pixelRows);
-    }
-  });
+  // The ring goes down the blocks of a run in order, so only the first block
+  // of a run (or of the other half) recomputes the rows above it.
+  platform::ParallelForRanges(
+      std::uint64_t{0}, blocks,
+      [&](std::uint64_t first, std::uint64_t last) {
+        const auto slot = static_cast<std::size_t>(platform::WorkerSlot());
+        std::uint8_t* slots = scratch.data() + static_cast<std::size_t>(workerBytes) * slot;
+        std::uint8_t* pairs = slots + ringBytes;
+        YcbcrRowRing ring(slots, width, halfRows, stage1);
+        for (std::uint64_t block = first; block < last; ++block) {
+          const auto half = static_cast<std::uint32_t>(block / blocksPerHalf);
+          const auto rowBegin = static_cast<std::uint32_t>(block % blocksPerHalf) * blockRows;
+          const std::uint32_t rowEnd = std::min(halfRows, rowBegin + blockRows);
+          ConvertBlock<kWindow, Output>(destination, ring, pairs, width, halfRows, half,
+                                        rowBegin, rowEnd, pixelRows);
+        }
+      },
+      std::size_t{width} * blockRows * Output::kBytesPerPixel);
   return true;
 }
 

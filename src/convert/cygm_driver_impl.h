@@ -166,8 +166,8 @@ bool RunCygmDriver(std::uint8_t* destination, const std::uint8_t* source, std::u
 
   if constexpr (Recon::kUsesRowTable) {
     // The field interleave is resolved once, into a table of row addresses.
-    // Filling it takes a few pointer stores per row, far less than a team
-    // barrier, so the calling thread fills it before the one parallel loop.
+    // Filling it takes a few pointer stores per row, far less than a second
+    // parallel loop, so the calling thread fills it before the one parallel loop.
     const std::uint8_t** table = RowTable::Allocate(h);
     if (table == nullptr) return false;
     for (std::size_t i = 0; i < h / 2; ++i) {
@@ -176,14 +176,14 @@ bool RunCygmDriver(std::uint8_t* destination, const std::uint8_t* source, std::u
     }
     platform::ParallelFor(std::int64_t{0}, blocks, [&](std::int64_t m) {
       blockRows(m, [table](std::size_t r) { return table[r]; });
-    });
+    }, 4 * rowBytes);
     RowTable::Release(table);
   } else {
     platform::ParallelFor(std::int64_t{0}, blocks, [&](std::int64_t m) {
       blockRows(m, [source, secondField, w](std::size_t r) {
         return source + ((r & 1u) ? 0 : secondField) + (r >> 1) * w;
       });
-    });
+    }, 4 * rowBytes);
   }
 
   // Edge rows: whole-row copies of the nearest computed row.

@@ -20,7 +20,7 @@ void DeinterlaceFields(std::uint8_t* destination, const std::uint8_t* source, st
     std::uint8_t* const evenRow = destination + 2u * fieldRow;
     std::memcpy(evenRow, secondField + fieldRow, rowBytes);
     std::memcpy(evenRow + rowBytes, source + fieldRow, rowBytes);
-  });
+  }, 2 * rowBytes);
 }
 
 bool DeinterlaceFieldsInPlace(std::uint8_t* buffer, std::uint32_t width,

@@ -17,7 +17,7 @@ constexpr std::size_t SecondFieldOffset(std::uint32_t width, std::uint32_t heigh
 }
 
 // Destination and source are distinct, non-overlapping buffers of width x
-// height bytes. Row pairs are spread over the OpenMP team.
+// height bytes. Row pairs are spread over the workers.
 void DeinterlaceFields(std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
                        std::uint32_t height) noexcept;
 

@@ -84,8 +84,8 @@ inline void FinishPackedMono(std::uint8_t* destination, const std::uint8_t* sour
   }
 }
 
-// All pixelCount pixels on the baseline instruction set: whole groups on the
-// team, the pixels of a last, partial group on the calling thread.
+// All pixelCount pixels on the baseline instruction set: whole groups over
+// the workers, the pixels of a last, partial group on the calling thread.
 template <class Layout, unsigned kDropBits, class Output>
 inline void RunPackedMonoScalar(std::uint8_t* destination, const std::uint8_t* source,
                                 std::size_t pixelCount) noexcept {
@@ -96,24 +96,20 @@ inline void RunPackedMonoScalar(std::uint8_t* destination, const std::uint8_t* s
 }
 
 #if OSTREL_HAVE_X86_SIMD
-// Whole 16-pixel blocks whose loads stay inside the stream, in chunks over
-// the team, with 256-bit vectors where the processor has AVX2 (and the
+// Whole 16-pixel blocks whose loads stay inside the stream, in runs over
+// the workers, with 256-bit vectors where the processor has AVX2 (and the
 // frame's vector bodies are allowed); returns the pixels done.
 template <class Layout, std::size_t kUnitBytes, std::size_t kUnitsPerPixel>
 inline std::size_t RunGreyBlocks(std::uint8_t* destination, const std::uint8_t* source,
                                  std::size_t pixelCount) noexcept {
-  constexpr std::size_t kChunk = 256;  // blocks per loop index
   const std::size_t blocks = simd::SafeBlocks<Layout>(pixelCount);
-  const std::int64_t chunks = static_cast<std::int64_t>((blocks + kChunk - 1) / kChunk);
   const auto run = detail::HasAvx2() && detail::vectorBodiesAllowed.load(std::memory_order_relaxed)
                        ? &simd::GreyBlocksAvx2<Layout, kUnitBytes, kUnitsPerPixel>
                        : &simd::GreyBlocks<Layout, kUnitBytes, kUnitsPerPixel>;
-#pragma omp parallel for schedule(static)
-  for (std::int64_t c = 0; c < chunks; ++c) {
-    const std::size_t first = static_cast<std::size_t>(c) * kChunk;
-    const std::size_t last = first + kChunk < blocks ? first + kChunk : blocks;
-    run(destination, source, first, last);
-  }
+  platform::ParallelForRanges(
+      std::size_t{0}, blocks,
+      [&](std::size_t first, std::size_t last) { run(destination, source, first, last); },
+      simd::kBlockPixels * kUnitBytes * kUnitsPerPixel);
   return blocks * simd::kBlockPixels;
 }
 

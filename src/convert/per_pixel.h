@@ -4,12 +4,10 @@
 // How it is split
 // ----------------
 // A converter is RunPerPixel<Source, Output>: the launcher runs on the
-// caller's thread, builds the DestinationCursor, and forks exactly one OpenMP
-// region on the default team. Each worker takes its block of the element
-// indices 0 .. elements-1 as a static schedule without chunk size would give
-// it (StaticBlock: one contiguous block per worker, sizes differing by at most
-// one) and runs the parallel body, a tight loop over that block, so any team
-// size writes the same bytes.
+// caller's thread, builds the DestinationCursor, and hands contiguous runs of
+// the element indices 0 .. elements-1 to the parallel loop; each run is a
+// tight loop of the parallel body, and every element is written by exactly
+// one run, so any split writes the same bytes.
 // Element e is read at source + e * Source::kElementBytes and written at
 // cursor.current + e * Source::kPixelsPerElement * Output::kBytesPerPixel.
 // Counts and offsets are size_t: any count is converted in full.
@@ -60,7 +58,6 @@
 // below); the scalar Decode/Put path always finishes the rest.
 #pragma once
 
-#include <omp.h>
 
 #include <array>
 #include <atomic>
@@ -70,6 +67,7 @@
 #include <utility>
 
 #include "bayer/destination_cursor.h"
+#include "platform/parallel.h"
 
 namespace ostrel::convert {
 
@@ -114,22 +112,6 @@ inline DestinationCursor MakeDestinationCursor(std::uint8_t* destination,
                                                std::size_t pixelCount) noexcept {
   return DestinationCursor{destination, destination, destination + Output::EndOffset(pixelCount),
                            0};
-}
-
-// The block of element indices [first, last) that worker `worker` of a team of
-// `workers` owns under a static schedule without chunk size: contiguous
-// blocks in worker order covering the range once, the first (count % workers)
-// blocks one element longer.
-struct IndexBlock {
-  std::size_t first;
-  std::size_t last;
-};
-constexpr IndexBlock StaticBlock(std::size_t count, std::size_t worker,
-                                 std::size_t workers) noexcept {
-  const std::size_t base = count / workers;
-  const std::size_t longer = count % workers;
-  const std::size_t first = worker * base + (worker < longer ? worker : longer);
-  return IndexBlock{first, first + base + (worker < longer ? 1 : 0)};
 }
 
 namespace detail {
@@ -275,12 +257,12 @@ inline void RunPerPixel(std::uint8_t* destination, const std::uint8_t* source,
   const DestinationCursor cursor = MakeDestinationCursor<Output>(destination, pixelCount);
   const std::size_t elements = pixelCount / Source::kPixelsPerElement;
   const detail::SpanFunction<Source, Output> span = detail::PickSpan<Source, Output>();
-#pragma omp parallel
-  {
-    const IndexBlock block = StaticBlock(elements, static_cast<std::size_t>(omp_get_thread_num()),
-                                         static_cast<std::size_t>(omp_get_num_threads()));
-    if (block.first < block.last) span(cursor.current, source, block.first, block.last, policy);
-  }
+  platform::ParallelForRanges(
+      std::size_t{0}, elements,
+      [&](std::size_t first, std::size_t last) {
+        span(cursor.current, source, first, last, policy);
+      },
+      Source::kPixelsPerElement * Output::kBytesPerPixel);
 }
 
 // A named converter: the launcher plus the result every caller expects.

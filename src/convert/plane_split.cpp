@@ -79,7 +79,7 @@ void SplitPlanes(std::uint8_t* red, std::uint8_t* green, std::uint8_t* blue, std
       blue[first + k] = pixels.blue[k];
       if constexpr (kWithLuma) luma[first + k] = pixels.luma[k];
     }
-  });
+  }, Source::kPixels * (kWithLuma ? 4 : 3));
 }
 
 // The luma variants pick the body once per call, not per element.

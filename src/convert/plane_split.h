@@ -3,7 +3,7 @@
 // that may be null (then no luma is written). Pixel i of every plane is at
 // offset i. The work unit is one source element (a YUV 4:4:4 or RGB8 pixel,
 // a 4:2:2 pair, a 4:1:1 group of four); pixels beyond the last whole element
-// are not written. Elements are spread over the OpenMP team.
+// are not written. Elements are spread over the workers.
 #pragma once
 
 #include <cstddef>

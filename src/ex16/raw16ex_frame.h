@@ -136,7 +136,7 @@ bool Demosaic2x2Raw16With(Raw16Isa isa, std::uint8_t* destination, const std::ui
     const bool redOnTop = ((y + rowOfRed) & 1u) == 0;
     detail::DemosaicRow<Out, Source>(destination + y * rowBytes, redOnTop ? top : bottom,
                                      redOnTop ? bottom : top, w, columnOfRed, isa);
-  });
+  }, rowBytes);
 
   std::uint8_t* lastRow = destination + (static_cast<std::size_t>(height) - 1) * rowBytes;
   std::memcpy(lastRow, lastRow - rowBytes, rowBytes);

@@ -17,8 +17,7 @@ namespace ostrel::ex16 {
 
 namespace {
 
-// Pixels per work item of the parallel loop: the static schedule still hands
-// each worker one contiguous run, while the inner loop runs on locals.
+// Pixels per index of the parallel loop, so the inner loop runs on locals.
 constexpr std::size_t kPixelsPerBlock = 8192;
 
 template <class Out, ByteOrder Order, unsigned Shift>
@@ -37,7 +36,7 @@ bool ConvertY16To(std::uint8_t* destination, const std::uint8_t* source,
     for (std::size_t i = first; i < last; ++i) {
       PutGrey<Out>(out + i * P, Out::Reduce(Source::Load(in + 2 * i)));
     }
-  });
+  }, kPixelsPerBlock * P);
   return true;
 }
 

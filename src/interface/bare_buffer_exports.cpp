@@ -165,16 +165,16 @@ OSTREL_BAYER_ROUTE(Raw16ToBGR, kBayerWords,
                    Plain<b::Demosaic2x2Raw16ToBgr24_Be_Direct>(d, s, w, h, p))
 OSTREL_BAYER_ROUTE(Raw8ToBGR_3x3, kBayerPairs,
                    FromKernel(b::Demosaic3x3Raw8ToBgr24_Direct(d, s, w, h, p)))
-OSTREL_BAYER_ROUTE(Raw12ToBGR, (BayerRules{4, true, 3}),
+OSTREL_BAYER_ROUTE(Raw12ToBGR, (BayerRules{4, true, false, 3}),
                    Uncorrected<b::Demosaic2x2Raw12ToBgr24_NoCorrection>(d, s, w, h, p))
 OSTREL_BAYER_ROUTE(Raw12ToBGR16, kBayerPackedWords,
                    Uncorrected<b::Demosaic2x2Raw12ToBgr48_NoCorrection>(d, s, w, h, p))
 
-OSTREL_BAYER_ROUTE(Raw8ToBGR_IntYUV422, kBayerPairs,
+OSTREL_BAYER_ROUTE(Raw8ToBGR_IntYUV422, kBayerHalfImages,
                    FromDriver(b::DemosaicIntYuv422Raw8ToBgr24_Direct(d, s, w, h, p)))
-OSTREL_BAYER_ROUTE(Raw8ToBGR_IntLCAA, kBayerPairs,
+OSTREL_BAYER_ROUTE(Raw8ToBGR_IntLCAA, kBayerHalfImages,
                    FromDriver(b::DemosaicIntLcaaRaw8ToBgr24_Direct(d, s, w, h, p)))
-OSTREL_BAYER_ROUTE(Raw8ToBGR_IntLCAAV, kBayerPairs,
+OSTREL_BAYER_ROUTE(Raw8ToBGR_IntLCAAV, kBayerHalfImages,
                    FromDriver(b::DemosaicIntLcaavRaw8ToBgr24_Direct(d, s, w, h, p)))
 
 OSTREL_BAYER_CC_ROUTE(Raw8ToBGR_CC, kBayerAnyWidth, b::DispatchDemosaic2x2Raw8ToBgr24_ColorCorrection)
@@ -224,30 +224,50 @@ OSTREL_BAYER_SHIFT_CC_ROUTE(Raw16ToY16_CC, b::DispatchDemosaic2x2Raw16ToMono16_B
 
 // --- Complementary mosaic -----------------------------------------------------
 
-// Size rules: width even and at least minWidth (argument 3), height a
-// multiple of 4 and at least minHeight (argument 4). Both families apply
-// them: the older family's drivers need them as much.
+// A size rule: width at least minWidth (and even where evenWidth) as
+// argument 3, height at least minHeight and a multiple of heightStep as
+// argument 4.
 struct CygmRules {
   std::uint32_t minWidth;
+  bool evenWidth;
   std::uint32_t minHeight;
+  std::uint32_t heightStep;
 };
 
-template <class Kernel>
-Verdict RouteCygm(const CygmRules& rules, std::uint8_t* destination, const std::uint8_t* source,
+// The main family keeps its own checks; the older family tests no sizes of
+// its own and refuses only what the export's driver cannot serve:
+// - binned and 3x3: width even and at least 4, height a multiple of 4 and
+//   at least 4;
+// - plain-pointer 2x2: width even and at least 2, height a multiple of 4
+//   and at least 8 (its last four rows copy row h-5);
+// - grey: any width of at least 2, an even height of at least 2.
+struct CygmSizes {
+  CygmRules main;
+  CygmRules older;
+};
+constexpr CygmSizes kCygmBinnedSizes{{4, true, 4, 4}, {4, true, 4, 4}};
+constexpr CygmSizes kCygm2x2Sizes{{2, true, 4, 4}, {2, true, 8, 4}};
+constexpr CygmSizes kCygm3x3Sizes{{2, true, 8, 4}, {4, true, 4, 4}};
+constexpr CygmSizes kCygmGreySizes{{2, false, 8, 4}, {2, false, 2, 2}};
+
+template <class Family, class Kernel>
+Verdict RouteCygm(const CygmSizes& sizes, std::uint8_t* destination, const std::uint8_t* source,
                   std::uint32_t width, std::uint32_t height, const Kernel& kernel) noexcept {
   if (destination == nullptr) return BadArgument(1);
   if (source == nullptr) return BadArgument(2);
-  if (width < rules.minWidth || width % 2u != 0 || !ImageBytesRepresentable(width, height, 3)) {
+  const CygmRules& rules = Family::kIsMain ? sizes.main : sizes.older;
+  if (width < rules.minWidth || (rules.evenWidth && width % 2u != 0) ||
+      !ImageBytesRepresentable(width, height, 3)) {
     return BadArgument(3);
   }
-  if (height < rules.minHeight || height % 4u != 0) return BadArgument(4);
+  if (height < rules.minHeight || height % rules.heightStep != 0) return BadArgument(4);
   return kernel();
 }
 
 template <class Family>
 Verdict RouteIRaw8CYGMToBGR_Bin(std::uint8_t* destination, const std::uint8_t* source,
                                 std::uint32_t width, std::uint32_t height) noexcept {
-  return RouteCygm(CygmRules{4, 4}, destination, source, width, height, [&] {
+  return RouteCygm<Family>(kCygmBinnedSizes, destination, source, width, height, [&] {
     c::CygmBinnedToBgr24_Direct(destination, source, width, height);
     return Done();
   });
@@ -255,7 +275,7 @@ Verdict RouteIRaw8CYGMToBGR_Bin(std::uint8_t* destination, const std::uint8_t* s
 template <class Family>
 Verdict RouteIRaw8CYGMToBGR(std::uint8_t* destination, const std::uint8_t* source,
                             std::uint32_t width, std::uint32_t height) noexcept {
-  return RouteCygm(CygmRules{2, 4}, destination, source, width, height, [&] {
+  return RouteCygm<Family>(kCygm2x2Sizes, destination, source, width, height, [&] {
     c::Cygm2x2ToBgr24_Direct(destination, source, width, height);
     return Done();
   });
@@ -263,7 +283,7 @@ Verdict RouteIRaw8CYGMToBGR(std::uint8_t* destination, const std::uint8_t* sourc
 template <class Family>
 Verdict RouteIRaw8CYGMToBGR_3x3(std::uint8_t* destination, const std::uint8_t* source,
                                 std::uint32_t width, std::uint32_t height) noexcept {
-  return RouteCygm(CygmRules{2, 8}, destination, source, width, height, [&] {
+  return RouteCygm<Family>(kCygm3x3Sizes, destination, source, width, height, [&] {
     return FromDriver(c::Cygm3x3ToBgr24_Direct(destination, source, width, height));
   });
 }
@@ -276,7 +296,7 @@ Verdict RouteIRaw8CYGMToMono(std::uint8_t* destination, const std::uint8_t* sour
   if (destination == nullptr) return BadArgument(1);
   if (source == nullptr) return BadArgument(2);
   if (mode < 128u || mode > 131u) return BadArgument(5);
-  return RouteCygm(CygmRules{2, 8}, destination, source, width, height, [&] {
+  return RouteCygm<Family>(kCygmGreySizes, destination, source, width, height, [&] {
     c::Cygm2x2ToBgr24_Mono_Direct(destination, source, width, height, mode);
     return Done();
   });

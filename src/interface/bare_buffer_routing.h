@@ -7,9 +7,10 @@
 // - the main family refuses sizes a kernel cannot take (-7 for any bad
 //   argument);
 // - the older family tests pointers, the pattern, flags and shifts, and of
-//   the sizes only what no kernel can convert safely: a Bayer width below 2
-//   (or odd where rows hold whole pixel pairs) as argument 3, a height below
-//   2 as argument 4.
+//   the sizes only what the kernel cannot serve: a Bayer width below 2 (or
+//   odd where rows hold whole pixel pairs) as argument 3, a height below 2
+//   (or odd where the image is filtered in two halves of whole row pairs)
+//   as argument 4.
 // Positions are 1-based within each export's argument list; the older
 // family's status for argument N is 0x88000001 + N, so the pattern (always
 // the fifth argument of a Bayer export) gives 0x88000006 and a refused
@@ -39,13 +40,15 @@ inline constexpr std::uint32_t kLegacyShiftPosition = 6;
 struct BayerRules {
   std::uint32_t mainMinWidth;       // 2, or 4 for 12Packed to BGR24
   bool evenWidth;                   // rows of whole pairs (12Packed, 3x3, chroma-filtered)
+  bool evenHeight;                  // two halves of whole row pairs (chroma-filtered)
   std::uint64_t largestBytesPerPixel;  // of the source site and the output pixel
 };
 
-inline constexpr BayerRules kBayerAnyWidth{2, false, 3};
-inline constexpr BayerRules kBayerWords{2, false, 6};
-inline constexpr BayerRules kBayerPairs{2, true, 3};
-inline constexpr BayerRules kBayerPackedWords{2, true, 6};
+inline constexpr BayerRules kBayerAnyWidth{2, false, false, 3};
+inline constexpr BayerRules kBayerWords{2, false, false, 6};
+inline constexpr BayerRules kBayerPairs{2, true, false, 3};
+inline constexpr BayerRules kBayerPackedWords{2, true, false, 6};
+inline constexpr BayerRules kBayerHalfImages{2, true, true, 3};
 
 // Pointers, sizes and pattern of a Bayer export.
 template <class Family>
@@ -62,7 +65,7 @@ Verdict CheckBayer(const BayerRules& rules, const void* destination, const void*
   } else {
     if (!IsAcceptedPattern(pattern)) return BadArgument(kPatternPosition);
     if (width < 2 || (rules.evenWidth && width % 2u != 0) || !addressable) return BadArgument(3);
-    if (height < 2) return BadArgument(4);
+    if (height < 2 || (rules.evenHeight && height % 2u != 0)) return BadArgument(4);
   }
   return Done();
 }

@@ -86,10 +86,12 @@ Verdict RouteResampleScanlines(std::uint8_t* destination, const std::uint8_t* so
                                std::uint32_t destinationLength, std::uint32_t sourceLength,
                                std::uint32_t lines, float a, float b,
                                std::uint32_t bytesPerPixel, std::uint32_t mode) noexcept {
-  // Position in the Ex list -> position in this one (the pitches, 4 and 6,
-  // are never refused).
+  // The documented checks answer as the Ex form does (bytesPerPixel 10,
+  // mode 11). The library's own refusals of a source length and of the
+  // scales name the arguments of this list (the pitches, Ex positions 4
+  // and 6, are never refused).
   static constexpr std::array<std::uint32_t, 12> kPosition = {0, 1, 2, 3, 0, 4, 0,
-                                                              5, 6, 7, 8, 9};
+                                                              5, 6, 7, 10, 11};
   Verdict verdict = RouteResampleScanlinesEx(destination, source, destinationLength,
                                              destinationLength, sourceLength, sourceLength,
                                              lines, a, b, bytesPerPixel, mode);

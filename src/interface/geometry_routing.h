@@ -104,8 +104,9 @@ Verdict RouteResampleScanlinesEx(std::uint8_t* destination, const std::uint8_t* 
                                  std::uint32_t lines, float a, float b,
                                  std::uint32_t bytesPerPixel, std::uint32_t mode) noexcept;
 
-// The Ex route with both pitches equal to their lengths; positions name the
-// arguments of the shorter list.
+// The Ex route with both pitches equal to their lengths. A refused
+// bytesPerPixel or mode keeps the Ex form's status; the refusals of a
+// source length or a scale name the arguments of the shorter list.
 Verdict RouteResampleScanlines(std::uint8_t* destination, const std::uint8_t* source,
                                std::uint32_t destinationLength, std::uint32_t sourceLength,
                                std::uint32_t lines, float a, float b,

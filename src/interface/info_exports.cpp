@@ -1,11 +1,12 @@
 // Error texts, version and build information, in both families.
-#include <omp.h>
+#include <oneapi/tbb/info.h>
 
 #include <cstring>
 
 #include "interface/error_tables.h"
 #include "interface/guard.h"
 #include "ostrel/info.h"
+#include "platform/cpu.h"
 #include "platform/module_version.h"
 
 namespace ostrel::interface {
@@ -14,14 +15,15 @@ namespace {
 // Flag word A: what this build was compiled with.
 constexpr std::uint32_t BuildFlags() noexcept {
   std::uint32_t flags = 0;
-#if defined(_OPENMP)
-  flags |= OSL_TECHNO_PARALLEL;
-#endif
+  flags |= OSL_TECHNO_PARALLEL;  // every build runs its loops on a worker pool
   if (sizeof(void*) == 8) flags |= OSL_TECHNO_64BIT;
 #if defined(__SSE2__)
   flags |= OSL_TECHNO_SSE2;
 #endif
-#if defined(__AVX2__)
+  // The AVX2 kernels are compiled beside the baseline ones and chosen per
+  // call when the processor has AVX2 (word B), so the build can use AVX2
+  // whether or not the compiler's baseline includes it.
+#if OSTREL_HAVE_X86_SIMD
   flags |= OSL_TECHNO_AVX2;
 #endif
 #if defined(__ARM_NEON)
@@ -36,7 +38,7 @@ constexpr std::uint32_t BuildFlags() noexcept {
 // Flag word B: what the processor running the library offers.
 std::uint32_t ProcessorFlags() noexcept {
   std::uint32_t flags = BuildFlags() & (OSL_TECHNO_64BIT | OSL_TECHNO_RELEASE | OSL_TECHNO_NEON);
-  if (omp_get_num_procs() > 1) flags |= OSL_TECHNO_PARALLEL;
+  if (oneapi::tbb::info::default_concurrency() > 1) flags |= OSL_TECHNO_PARALLEL;
 #if defined(__x86_64__) || defined(__i386__)
   if (__builtin_cpu_supports("sse2")) flags |= OSL_TECHNO_SSE2;
   if (__builtin_cpu_supports("avx2")) flags |= OSL_TECHNO_AVX2;

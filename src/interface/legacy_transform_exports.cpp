@@ -7,9 +7,9 @@
 //   0x88000012               output code not served, bad layout flag, or an
 //                            extended dispatcher that refused
 //   0x88000001               a kernel that reports failure returned false
-// Sizes are not part of the family's checks; only what no kernel can take
-// safely is refused: a Bayer width below 2 or odd (0x88000004), a Bayer
-// height below 2 (0x88000005). Pixel-count kernels convert whole elements
+// Sizes are not part of the family's checks; only what a transform's kernels
+// cannot serve is refused, the width as 0x88000004 and the height as
+// 0x88000005 (BayerSizeRule). Pixel-count kernels convert whole elements
 // only, so every count is safe.
 #include <array>
 #include <cstddef>
@@ -56,13 +56,29 @@ Kernel Find(const std::pair<std::uint32_t, Kernel> (&rows)[N], std::uint32_t cod
   return nullptr;
 }
 
-// The sizes every Bayer kernel needs.
-LegacyStatus CheckBayerSizes(std::uint32_t width, std::uint32_t height,
+// The sizes a Bayer transform's kernels serve. Every kernel needs a 2x2
+// cell (width and height of at least 2); beyond that:
+// - the 8-bit, 16-bit, 12Packed and 3x3 kernels step over whole pixel
+//   pairs, so their width is even;
+// - the 10p/12p kernels and the Raw16Ex frame find every sample by its own
+//   index, so any parity serves;
+// - the chroma-filtered drivers split the image into two halves of whole
+//   row pairs and filter pixel pairs, so both sizes are even.
+struct BayerSizeRule {
+  bool evenWidth;
+  bool evenHeight;
+};
+constexpr BayerSizeRule kPixelPairs{true, false};
+constexpr BayerSizeRule kAnyParity{false, false};
+constexpr BayerSizeRule kHalfImagePairs{true, true};
+
+LegacyStatus CheckBayerSizes(BayerSizeRule rule, std::uint32_t width, std::uint32_t height,
                              std::uint64_t largestBytesPerPixel) noexcept {
-  if (width < 2 || width % 2u != 0 || !ImageBytesRepresentable(width, height, largestBytesPerPixel)) {
+  if (width < 2 || (rule.evenWidth && width % 2u != 0) ||
+      !ImageBytesRepresentable(width, height, largestBytesPerPixel)) {
     return Argument(3);
   }
-  if (height < 2) return Argument(4);
+  if (height < 2 || (rule.evenHeight && height % 2u != 0)) return Argument(4);
   return OSL_LEGACY_SUCCESS;
 }
 
@@ -75,14 +91,14 @@ Kernel Find(const std::array<Kernel, N>& rows, std::uint32_t code) noexcept {
 // Bayer transform over a table; a kernel that returns bool reports false as
 // onFalse (0x88000001, or out of memory for the scratch-using drivers).
 template <class Table>
-LegacyStatus RunBayer(const Table& rows, LegacyStatus onFalse, void* destination,
-                      const void* source, std::uint32_t width, std::uint32_t height,
-                      std::uint32_t code, std::uint32_t pattern) noexcept {
+LegacyStatus RunBayer(const Table& rows, BayerSizeRule sizeRule, LegacyStatus onFalse,
+                      void* destination, const void* source, std::uint32_t width,
+                      std::uint32_t height, std::uint32_t code, std::uint32_t pattern) noexcept {
   return GuardLegacy([&]() -> LegacyStatus {
     if (destination == nullptr) return Argument(1);
     if (source == nullptr) return Argument(2);
     if (!IsAcceptedPattern(pattern)) return kBadPattern;
-    if (const LegacyStatus sizes = CheckBayerSizes(width, height, 8)) return sizes;
+    if (const LegacyStatus sizes = CheckBayerSizes(sizeRule, width, height, 8)) return sizes;
     const auto kernel = Find(rows, code);
     if (kernel == nullptr) return OSL_LEGACY_NOT_IMPLEMENTED;
     auto* d = static_cast<std::uint8_t*>(destination);
@@ -288,11 +304,11 @@ using ostrel::interface::PixelCountSource;
                                   uint32_t outputFormat) {                                  \
     return lg::RunPixelCount(family, lastCode, destination, source, pixelCount, outputFormat); \
   }
-#define OSTREL_LEGACY_BAYER_TRANSFORM(Name, table, onFalse)                                           \
+#define OSTREL_LEGACY_BAYER_TRANSFORM(Name, table, sizeRule, onFalse)                          \
   OSL_API LegacyStatus HTX_##Name(void* destination, const void* source, uint32_t width,    \
                                   uint32_t height, uint32_t outputFormat, uint32_t bayerPattern) { \
-    return lg::RunBayer(table, onFalse, destination, source, width, height, outputFormat,   \
-                        bayerPattern);                                                      \
+    return lg::RunBayer(table, sizeRule, onFalse, destination, source, width, height,       \
+                        outputFormat, bayerPattern);                                        \
   }
 
 extern "C" {
@@ -304,20 +320,26 @@ OSTREL_LEGACY_COUNT_TRANSFORM(YUV422ImageTransform, PixelCountSource::kYuv422, M
 OSTREL_LEGACY_COUNT_TRANSFORM(YUV411ImageTransform, PixelCountSource::kYuv411, MONO8_REC709)
 OSTREL_LEGACY_COUNT_TRANSFORM(Y8ImageTransform, PixelCountSource::kY8, YUV422)
 
-OSTREL_LEGACY_BAYER_TRANSFORM(Raw8ImageTransform, lg::kRaw8, OSL_LEGACY_UNCLASSIFIED)
-OSTREL_LEGACY_BAYER_TRANSFORM(Raw8ImageTransform_3x3, lg::kRaw8_3x3, OSL_LEGACY_UNCLASSIFIED)
-OSTREL_LEGACY_BAYER_TRANSFORM(Raw16ImageTransform, lg::kRaw16, OSL_LEGACY_UNCLASSIFIED)
-OSTREL_LEGACY_BAYER_TRANSFORM(Raw12ImageTransform, lg::kRaw12, OSL_LEGACY_UNCLASSIFIED)
-OSTREL_LEGACY_BAYER_TRANSFORM(Raw10pImageTransform, lg::kRaw10p, OSL_LEGACY_UNCLASSIFIED)
-OSTREL_LEGACY_BAYER_TRANSFORM(Raw12pImageTransform, lg::kRaw12p, OSL_LEGACY_UNCLASSIFIED)
+OSTREL_LEGACY_BAYER_TRANSFORM(Raw8ImageTransform, lg::kRaw8, lg::kPixelPairs,
+                              OSL_LEGACY_UNCLASSIFIED)
+OSTREL_LEGACY_BAYER_TRANSFORM(Raw8ImageTransform_3x3, lg::kRaw8_3x3, lg::kPixelPairs,
+                              OSL_LEGACY_UNCLASSIFIED)
+OSTREL_LEGACY_BAYER_TRANSFORM(Raw16ImageTransform, lg::kRaw16, lg::kPixelPairs,
+                              OSL_LEGACY_UNCLASSIFIED)
+OSTREL_LEGACY_BAYER_TRANSFORM(Raw12ImageTransform, lg::kRaw12, lg::kPixelPairs,
+                              OSL_LEGACY_UNCLASSIFIED)
+OSTREL_LEGACY_BAYER_TRANSFORM(Raw10pImageTransform, lg::kRaw10p, lg::kAnyParity,
+                              OSL_LEGACY_UNCLASSIFIED)
+OSTREL_LEGACY_BAYER_TRANSFORM(Raw12pImageTransform, lg::kRaw12p, lg::kAnyParity,
+                              OSL_LEGACY_UNCLASSIFIED)
 // Codes 0-5, 7, 8 (the tables have no YUV 4:2:2 row); a driver without its
 // scratch memory writes nothing and answers out of memory.
 OSTREL_LEGACY_BAYER_TRANSFORM(Raw8ImageTransform_IntYUV422, ostrel::bayer::kIntYuv422Drivers,
-                              OSL_LEGACY_OUT_OF_MEMORY)
+                              lg::kHalfImagePairs, OSL_LEGACY_OUT_OF_MEMORY)
 OSTREL_LEGACY_BAYER_TRANSFORM(Raw8ImageTransform_IntLCAA, ostrel::bayer::kIntLcaaDrivers,
-                              OSL_LEGACY_OUT_OF_MEMORY)
+                              lg::kHalfImagePairs, OSL_LEGACY_OUT_OF_MEMORY)
 OSTREL_LEGACY_BAYER_TRANSFORM(Raw8ImageTransform_IntLCAAV, ostrel::bayer::kIntLcaavDrivers,
-                              OSL_LEGACY_OUT_OF_MEMORY)
+                              lg::kHalfImagePairs, OSL_LEGACY_OUT_OF_MEMORY)
 
 // Complementary mosaic, codes 0-6 (3x3: 0-5).
 OSL_API LegacyStatus HTX_IRaw8CYGMImageTransform_Bin(void* destination, const void* source,
@@ -396,7 +418,7 @@ OSL_API LegacyStatus HTX_Y16ImageTransformEx(void* destination, const void* sour
 }
 
 // The pattern comes from the record and is passed on unchecked; there is no
-// condition on the significant bits.
+// condition on the significant bits. Any size with a 2x2 cell converts.
 OSL_API LegacyStatus HTX_Raw16ImageTransformEx(void* destination, const void* source,
                                                uint32_t width, uint32_t height,
                                                uint32_t outputFormat, const SampleInfo16* info) {
@@ -404,7 +426,7 @@ OSL_API LegacyStatus HTX_Raw16ImageTransformEx(void* destination, const void* so
     if (destination == nullptr) return lg::Argument(1);
     if (source == nullptr) return lg::Argument(2);
     if (info == nullptr) return lg::kNullRecord;
-    if (const LegacyStatus sizes = lg::CheckBayerSizes(width, height, 8)) {
+    if (const LegacyStatus sizes = lg::CheckBayerSizes(lg::kAnyParity, width, height, 8)) {
       return sizes;
     }
     if (info->alignment > 1u || info->byteOrder > 1u) return OSL_LEGACY_NOT_IMPLEMENTED;
