@@ -8,12 +8,14 @@
 // as an image of its own, so no window crosses the middle row.
 //
 // Two arrangements write the same bytes:
-// - blocked: the workers take blocks of rows of a half. A worker keeps the
-//   Y,Cb,Cr rows its windows reach (two on each side) as planes in a small
-//   ring, computing each row once as it walks down its blocks, filters one
-//   row at a time into the block's pairs and converts the block; all of it
-//   stays in the worker's cache. Only where a worker starts, or crosses into
-//   the other half, are the rows above recomputed.
+// - blocked: the workers take runs of blocks of rows of a half. A worker
+//   keeps the Y,Cb,Cr rows its windows reach (two on each side) as planes in
+//   a small ring, computing each row once as it walks down its run, and
+//   writes one row at a time: straight into the destination where the
+//   output allows (chroma_plane_output.h), else filtered into the block's
+//   pairs, which the converter then writes. All of it stays in the worker's
+//   cache; only where a run starts, or crosses into the other half, are the
+//   rows above recomputed.
 // - staged: stage 1 over the whole image, then each half's filter into one
 //   pair buffer and its converter. The BGR24 drivers of the bare-buffer
 //   exports keep the Y,Cb,Cr image in the destination and always run staged.
