@@ -56,12 +56,13 @@ struct MatrixRgb8Source {
 
 #if OSTREL_HAVE_X86_SIMD
   // Whole groups of 32 pixels through the matrix's 32-pixel form, for
-  // outputs with a 32-pixel byte store, when the coefficients allow it;
+  // outputs with a vector store (32 pixels of bytes, or 16 pixels of 16-bit
+  // lanes for the four-byte ones), when the coefficients allow it;
   // returns the pixels done (the frame finishes the rest pixel by pixel).
   template <class Output>
   OSTREL_TARGET_AVX2 std::size_t ConvertRunAvx2(std::uint8_t* out, const std::uint8_t* in,
                                                 std::size_t elements) const noexcept {
-    if constexpr (Output::kStoreBytes32Avx2) {
+    if constexpr (Output::kStoreBytes32Avx2 || Output::kStoreWords16Avx2) {
       if (!matrix.VectorUsable()) return 0;
       static constexpr ChannelGatherMasks<kBytes> kMasks =
           MakeChannelGatherMasks<kBytes>(kR, kG, kB);
@@ -85,7 +86,18 @@ struct MatrixRgb8Source {
           }
         }
         matrix.Apply32(rgb[0], rgb[1], rgb[2], rgb);
-        Output::StoreBytes32Avx2(out + i * Output::kBytesPerPixel, rgb[0], rgb[1], rgb[2]);
+        std::uint8_t* at = out + i * Output::kBytesPerPixel;
+        if constexpr (Output::kStoreBytes32Avx2) {
+          Output::StoreBytes32Avx2(at, rgb[0], rgb[1], rgb[2]);
+        } else {
+          __m256i low[3], high[3];
+          for (std::size_t c = 0; c < 3; ++c) {
+            low[c] = _mm256_cvtepu8_epi16(_mm256_castsi256_si128(rgb[c]));
+            high[c] = _mm256_cvtepu8_epi16(_mm256_extracti128_si256(rgb[c], 1));
+          }
+          Output::StoreWords16Avx2(at, low[0], low[1], low[2]);
+          Output::StoreWords16Avx2(at + 16 * Output::kBytesPerPixel, high[0], high[1], high[2]);
+        }
       }
       return i;
     } else {
