@@ -154,6 +154,91 @@ TEST_F(BareBufferTest, RefusedRecordLeavesTheDestinationUntouched) {
   EXPECT_EQ(out.Contents(), before);
 }
 
+// Kinds 8 and 9 define no correction: every _CC export of both families
+// refuses them and writes nothing; destroying such a record still works.
+TEST_F(BareBufferTest, KindsEightAndNineAreRefusedByEveryCCExport) {
+  using Call = std::function<std::int64_t(std::uint8_t*, const std::uint8_t*, void*)>;
+  const struct {
+    const char* what;
+    Call main, legacy;
+    std::size_t outBytes;
+  } exports[] = {
+#define CC(name, bpp)                                                                     \
+  {#name, [](std::uint8_t* d, const std::uint8_t* s, void* r) { return std::int64_t{Osl##name(d, s, 8, 4, 0, r)}; }, \
+   [](std::uint8_t* d, const std::uint8_t* s, void* r) { return std::int64_t{HTX_##name(d, s, 8, 4, 0, r)}; }, bpp}
+#define CC16(name, bpp)                                                                   \
+  {#name, [](std::uint8_t* d, const std::uint8_t* s, void* r) { return std::int64_t{Osl##name(d, s, 8, 4, 0, 0, r)}; }, \
+   [](std::uint8_t* d, const std::uint8_t* s, void* r) { return std::int64_t{HTX_##name(d, s, 8, 4, 0, 0, r)}; }, bpp}
+      CC(Raw8ToBGR_CC, 3),     CC(Raw8ToY8_CC, 1),        CC(Raw12ToBGR_CC, 3),
+      CC(Raw12ToBGR16_CC, 6),  CC16(Raw16ToBGR16_CC, 6),  CC16(Raw16ToY16_CC, 2),
+#undef CC
+#undef CC16
+  };
+  const auto source = RandomBytes(8 * 4 * 2, 7);
+  for (const std::int32_t kind : {8, 9}) {
+    std::int32_t record[13] = {kind, 1024, 0, 0, 0, 1024, 0, 0, 0, 1024, 0, 0, 0};
+    for (const auto& e : exports) {
+      GuardedBuffer main(8 * 4 * e.outBytes), legacy(8 * 4 * e.outBytes);
+      EXPECT_EQ(e.main(main.data(), source.data(), record), -7) << e.what << " kind " << kind;
+      EXPECT_EQ(e.legacy(legacy.data(), source.data(), record), 0x88000007) << e.what << " kind " << kind;
+      EXPECT_EQ(main.Contents(), std::vector<std::uint8_t>(main.size(), 0xA5)) << e.what;
+      EXPECT_EQ(legacy.Contents(), std::vector<std::uint8_t>(legacy.size(), 0xA5)) << e.what;
+      EXPECT_TRUE(main.GuardsIntact() && legacy.GuardsIntact()) << e.what;
+    }
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    OslColorCorrectionHandle registered = nullptr, legacyRegistered = nullptr;
+    ASSERT_EQ(OslCreateColorCorrectionMatrix_Int8(identity, &registered), 0);
+    ASSERT_EQ(HTX_CreateColorCorrectionMatrix_Int16(identity, &legacyRegistered), 0u);
+    std::memcpy(registered, &kind, 4);
+    std::memcpy(legacyRegistered, &kind, 4);
+    EXPECT_EQ(OslDestroyColorCorrection(registered), 0) << kind;
+    EXPECT_EQ(HTX_DestroyColorCorrection(legacyRegistered), 0u) << kind;
+  }
+}
+
+// Coefficients whose sums leave 16 or 32 bits saturate rather than wrap:
+// bright stays bright (and a large negative coefficient gives 0).
+TEST_F(BareBufferTest, CCExportsSaturateLargeCoefficients) {
+  // 8-bit Bayer, pattern 0, every red site 255, the rest 0: every pixel's
+  // cell holds one red 255; q0 = 133120 gives 33150 (past 16 bits).
+  std::vector<std::uint8_t> red(8 * 4, 0);
+  for (std::size_t y = 0; y < 4; y += 2)
+    for (std::size_t x = 0; x < 8; x += 2) red[y * 8 + x] = 255;
+  const float boost[9] = {130, 0, 0, 0, 1, 0, 0, 0, 1};
+  OslColorCorrectionHandle int8 = nullptr;
+  ASSERT_EQ(OslCreateColorCorrectionMatrix_Int8(boost, &int8), 0);
+  GuardedBuffer a(8 * 4 * 3), b(8 * 4 * 3);
+  EXPECT_EQ(OslRaw8ToBGR_CC(a.data(), red.data(), 8, 4, 0, int8), 0);
+  EXPECT_EQ(HTX_Raw8ToBGR_CC(b.data(), red.data(), 8, 4, 0, int8), 0u);
+  for (std::size_t px = 0; px < 8 * 4; ++px) {
+    EXPECT_EQ(a[3 * px + 2], 255) << px;
+    EXPECT_EQ(a[3 * px + 1], 0) << px;
+    EXPECT_EQ(a[3 * px], 0) << px;
+  }
+  EXPECT_EQ(a.Contents(), b.Contents());
+  EXPECT_EQ(OslDestroyColorCorrection(int8), 0);
+
+  // 16-bit big-endian Bayer, all 0xFFFF: m0 = +-70000 makes the red sum
+  // about +-4.7e12.
+  const std::vector<std::uint8_t> white(8 * 4 * 2, 0xFF);
+  for (const float m0 : {70000.0f, -70000.0f}) {
+    const float m[9] = {m0, 0, 0, 0, 1, 0, 0, 0, 1};
+    OslColorCorrectionHandle int16 = nullptr;
+    ASSERT_EQ(HTX_CreateColorCorrectionMatrix_Int16(m, &int16), 0u);
+    GuardedBuffer c(8 * 4 * 6), d(8 * 4 * 6);
+    EXPECT_EQ(OslRaw16ToBGR16_CC(c.data(), white.data(), 8, 4, 0, 0, int16), 0);
+    EXPECT_EQ(HTX_Raw16ToBGR16_CC(d.data(), white.data(), 8, 4, 0, 0, int16), 0u);
+    const std::uint32_t r = m0 > 0 ? 65535 : 0;
+    for (std::size_t px = 0; px < 8 * 4; ++px) {
+      EXPECT_EQ(c[6 * px + 4] | (c[6 * px + 5] << 8), r) << m0 << " " << px;
+      EXPECT_EQ(c[6 * px + 2] | (c[6 * px + 3] << 8), 65535u) << px;
+      EXPECT_EQ(c[6 * px] | (c[6 * px + 1] << 8), 65535u) << px;
+    }
+    EXPECT_EQ(c.Contents(), d.Contents());
+    EXPECT_EQ(HTX_DestroyColorCorrection(int16), 0u);
+  }
+}
+
 TEST_F(BareBufferTest, RecordLifecycleThroughBothFamilies) {
   const float matrix[9] = {1.5f, -0.25f, -0.25f, 0, 1, 0, 0.299f, 0, 1};
   OslColorCorrectionHandle main8 = nullptr, legacy16 = nullptr;
@@ -183,16 +268,15 @@ TEST_F(BareBufferTest, RecordLifecycleThroughBothFamilies) {
   EXPECT_EQ(OslDestroyColorCorrection(legacy16), 0);
   EXPECT_EQ(OslDestroyColorCorrection(legacy16), -7);
 
-  // A registered record whose kind was overwritten cannot be freed by kind.
+  // A registered record whose kind was overwritten is reported, and still
+  // freed (the sanitizer build's leak checker sees it if not).
   OslColorCorrectionHandle spoiled = nullptr;
   ASSERT_EQ(OslCreateColorCorrectionMatrix_Int8(matrix, &spoiled), 0);
   const std::int32_t bad = 10;
   std::memcpy(spoiled, &bad, 4);
   EXPECT_EQ(HTX_DestroyColorCorrection(spoiled), 0x8800001Eu);
-  EXPECT_EQ(OslDestroyColorCorrection(spoiled), -7);  // no longer registered
-  // The registry let go of it without freeing; the block is the library's
-  // integer record.
-  delete static_cast<ostrel::bayer::IntMatrixRecord*>(spoiled);
+  EXPECT_FALSE(ostrel::bayer::IsRegisteredColorCorrection(
+      static_cast<const ostrel::bayer::ColorCorrectionRecord*>(spoiled)));
 }
 
 // The bare-buffer exports write what their main-family twins write.

@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "bayer/chroma_plane_output.h"
+#include "bayer/chroma_planes.h"
 #include "bayer/demosaic_chroma_kernels.h"
 #include "bayer/scratch_memory.h"
+#include "bayer/yuv444_pixels.h"
 #include "bayer/uyvy_mono16.h"
 #include "chroma_reference.h"
 #include "ostrel/bare_buffer.h"
@@ -18,6 +21,7 @@
 #include "ostrel/transform_chroma.h"
 #include "support/end_guarded_source.h"
 #include "support/guarded_buffer.h"
+#include "support/isa.h"
 #include "support/threads.h"
 
 namespace {
@@ -385,8 +389,10 @@ TEST(ChromaDrivers, DirectBgr24MatchesTheScratchDriver) {
 TEST(ChromaDrivers, EveryBlockSizeWritesTheSameBytes) {
   using ostrel::bayer::ChromaWindow;
   using ostrel::bayer::DemosaicIntRaw8InBlocks;
+  // The drivers' own outputs (rows straight into the destination where
+  // the processor allows) and plain pair outputs (rows through the pairs).
   using ostrel::bayer::ConvertUyvyTo;
-  using Bgr24 = ostrel::bayer::PairOutput<&ConvertUyvyTo<ostrel::convert::Bgr24Out>, 3>;
+  using Bgr24 = ostrel::bayer::Yuv422RowOutput<ostrel::convert::Bgr24Out, ostrel::bayer::Bgr24Out>;
   using Rgba32 = ostrel::bayer::PairOutput<&ConvertUyvyTo<ostrel::convert::Rgba32Out>, 4>;
   ScopedThreads team(kFixtureTeam);
   struct Window {
@@ -404,7 +410,7 @@ TEST(ChromaDrivers, EveryBlockSizeWritesTheSameBytes) {
       {Mode::kLcaav, &DemosaicIntRaw8InBlocks<ChromaWindow::kLcaav, Bgr24>,
        &DemosaicIntRaw8InBlocks<ChromaWindow::kLcaav, Rgba32>},
   };
-  const std::uint32_t sizes[][2] = {{6, 2}, {4, 4}, {2, 12}, {8, 10}, {10, 14}, {40, 22}};
+  const std::uint32_t sizes[][2] = {{6, 2}, {4, 4}, {2, 12}, {8, 10}, {10, 14}, {40, 22}, {70, 12}};
   for (const auto& s : sizes) {
     const std::uint32_t w = s[0], h = s[1];
     const Bytes mosaic = RandomBytes(std::size_t{w} * h, w + 7 * h);
@@ -421,6 +427,58 @@ TEST(ChromaDrivers, EveryBlockSizeWritesTheSameBytes) {
                                                         Bytes(rgba.size(), 0xA5)));
           EXPECT_TRUE(bgr.GuardsIntact());
           EXPECT_TRUE(rgba.GuardsIntact());
+        }
+      }
+    }
+  }
+}
+
+// The rows written straight into the destination (16-pair blocks through
+// the fixed-point decode, the pairs at the ends of the half through the
+// converter's policies), the rows through the pair buffer and the block
+// converter, and the engine's stage-1 paths, against the reference: widths
+// with blocks and tails of every kind, every mode, output code and
+// pattern, one worker and a team, the source ending at an inaccessible page.
+TEST(ChromaDrivers, EveryRowPathMatchesTheReference) {
+  using ostrel::platform::Isa;
+  struct Path {
+    const char* name;
+    bool pixelRows;
+    Isa widest;
+  };
+  const Path paths[] = {{"pixel rows", true, Isa::kAvx2},
+                        {"pair rows", false, Isa::kAvx2},
+                        {"SSSE3 pair rows", false, Isa::kSsse3},
+                        {"scalar pair rows", false, Isa::kBaseline}};
+  const std::uint32_t sizes[][2] = {{34, 2}, {36, 4}, {40, 6}, {64, 4}, {66, 10},
+                                    {98, 6}, {130, 8}, {36, 2}, {200, 4}};
+  for (int team : {1, 4}) {
+    ScopedThreads threads(team);
+    for (const auto& s : sizes) {
+      const std::uint32_t w = s[0], h = s[1];
+      const Bytes mosaic = RandomBytes(std::size_t{w} * h, w * 17u + h + 1000u * team);
+      const ostrel::test::EndGuardedSource source(mosaic);
+      for (const ModeCase& m : kModes) {
+        for (std::uint32_t code : kCodes) {
+          for (const PatternCase& p : kPatterns) {
+            const Bytes want = ReferenceTransform(m.mode, code, mosaic, w, h, p.kernel,
+                                                  Bytes(std::size_t{w} * h * BytesPerPixel(code), 0xA5));
+            for (const Path& path : paths) {
+              GuardedBuffer out(want.size());
+              OslErrorCode status;
+              {
+                const ostrel::test::ScopedIsa cap(path.widest);
+                ostrel::bayer::chromaPixelRowsAllowed = path.pixelRows;
+                status = m.transform(out.data(), source.data(), w, h, code, p.descriptor);
+                ostrel::bayer::chromaPixelRowsAllowed = true;
+              }
+              ASSERT_EQ(status, OSL_ERR_SUCCESS);
+              EXPECT_EQ(out.Contents(), want) << m.name << " " << path.name << " " << w << "x" << h
+                                              << " code " << code << " pattern " << p.descriptor
+                                              << " team " << team;
+              EXPECT_TRUE(out.GuardsIntact());
+            }
+          }
         }
       }
     }

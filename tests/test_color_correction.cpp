@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -40,7 +41,13 @@ TEST(ColorCorrectionRecordTest, Q10TruncatesTowardZero) {
                {-0.5f, -512},    {2.0f, 2048},    {0.0009f, 0},    {-0.0009f, 0},
                {-1.0f / 1024, -1}, {3e6f, std::numeric_limits<std::int32_t>::min()},
                {-3e6f, std::numeric_limits<std::int32_t>::min()},
-               {std::nanf(""), std::numeric_limits<std::int32_t>::min()}};
+               {std::nanf(""), std::numeric_limits<std::int32_t>::min()},
+               {1e7f, std::numeric_limits<std::int32_t>::min()},
+               {INFINITY, std::numeric_limits<std::int32_t>::min()},
+               {-INFINITY, std::numeric_limits<std::int32_t>::min()},
+               {2097151.875f, 2147483520},  // the largest product below 2^31
+               {2097152.0f, std::numeric_limits<std::int32_t>::min()},   // 2^31
+               {-2097152.0f, std::numeric_limits<std::int32_t>::min()}}; // -2^31 itself
   for (const auto& c : cases) EXPECT_EQ(ToQ10(c.value), c.q10) << c.value;
   float matrix[9] = {0.299f, -0.25f, 0.0009f, 1, 1, 1, 1, 1, 1};
   ColorCorrectionRecord* r = CreateColorCorrectionInt8(matrix);
@@ -69,16 +76,15 @@ TEST(ColorCorrectionRegistryTest, DestroyContract) {
   EXPECT_EQ(std::memcmp(&own, &copy, sizeof own), 0);
 }
 
-TEST(ColorCorrectionRegistryTest, UnknownKindIsRefusedAndUnregistered) {
+// An overwritten kind is reported, and the block is still freed (the leak
+// checker of the sanitizer build sees it if not).
+TEST(ColorCorrectionRegistryTest, UnknownKindIsReportedUnregisteredAndFreed) {
   for (std::int32_t kind : {10, -1}) {
     ColorCorrectionRecord* r = CreateColorCorrectionInt16(kIdentity);
     ASSERT_NE(r, nullptr);
     r->kind = kind;
     EXPECT_EQ(DestroyColorCorrectionRecord(r), -2);
-    EXPECT_EQ(DestroyColorCorrectionRecord(r), -1);
-    // The block stays allocated after -2; give it back here so the test
-    // leaves nothing behind.
-    delete reinterpret_cast<IntMatrixRecord*>(r);
+    EXPECT_FALSE(IsRegisteredColorCorrection(r));
   }
   // Known kinds other than the made ones are freed.
   ColorCorrectionRecord* r = CreateColorCorrectionInt8(kIdentity);
@@ -123,36 +129,43 @@ TEST(ColorCorrectionRegistryTest, ConcurrentCreateAndDoubleDestroy) {
 // ---------------------------------------------------------------------------
 // Per-pixel arithmetic
 
-TEST(ColorCorrectionPixelTest, IntMatrixClamps) {
-  std::int32_t q[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+TEST(ColorCorrectionPixelTest, IntMatrixSumsNeverWrapAndSaturate) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
   const struct {
-    std::int32_t q0;
-    std::uint32_t wrap8, clamp8, clamp16;
+    std::int32_t q0, q1;
+    std::uint32_t r, g;
+    std::uint32_t clamp8, clamp16;
   } cases[] = {
-      {2048, 255, 255, 510},             // 510
-      {-1024, 0, 0, 0},                  // -255
-      {1024 * 160, 0, 255, 40800},       // 40800: low 16 bits read negative
-      {1024 * 300, 255, 255, 65535},     // 76500: low 16 bits 10964, positive
-      {1024 * 257, 0, 255, 65535},       // 65535: low 16 bits read as -1
-      {1024 * 258, 254, 255, 65535},     // 65790: low 16 bits 254 pass through
-      {1, 0, 0, 0},                      // 255 >> 10
+      {2048, 0, 255, 0, 255, 510},              // 510
+      {-1024, 0, 255, 0, 0, 0},                 // -255
+      {1024 * 160, 0, 255, 0, 255, 40800},      // 40800: past 16 bits, still bright
+      {1024 * 257, 0, 255, 0, 255, 65535},      // 65535
+      {133120, 0, 255, 0, 255, 33150},          // 33150
+      {70000 * 1024, 0, 65535, 0, 255, 65535},  // 4.7e12: past 32 bits
+      {-70000 * 1024, 0, 65535, 0, 0, 0},
+      {2147483520, 0, 4095, 0, 255, 65535},     // the largest float coefficient below 2^21
+      {kMin, 1024, 10, 200, 0, 0},              // a NaN coefficient: hugely negative
+      {kMin, 1024, 0, 100, 100, 100},           // ... that meets a zero sample
+      {kMax, kMax, 65535, 65535, 255, 65535},
+      {kMin, kMin, 65535, 65535, 0, 0},
+      {1, 0, 255, 0, 0, 0},                     // 255 >> 10
   };
   for (const auto& c : cases) {
-    q[0] = c.q0;
-    EXPECT_EQ(ApplyIntMatrix<ClampWrap16To8>(q, 255, 0, 0).r, c.wrap8) << c.q0;
-    EXPECT_EQ(ApplyIntMatrix<ClampTo8>(q, 255, 0, 0).r, c.clamp8) << c.q0;
-    EXPECT_EQ(ApplyIntMatrix<ClampTo16>(q, 255, 0, 0).r, c.clamp16) << c.q0;
+    const std::int32_t q[9] = {c.q0, c.q1, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(pixel::Q10Matrix<255>(q).Apply(c.r, c.g, 0).r, c.clamp8) << c.q0;
+    EXPECT_EQ(pixel::Q10Matrix<65535>(q).Apply(c.r, c.g, 0).r, c.clamp16) << c.q0;
   }
 }
 
 TEST(ColorCorrectionPixelTest, IntMatrixShiftRoundsTowardMinusInfinity) {
   const std::int32_t q[9] = {-1, 0, 0, 1, 0, 0, 0, 0, 1024};
-  EXPECT_EQ(IntMatrixRow(q, 1, 0, 0), -1);
-  EXPECT_EQ(IntMatrixRow(q + 3, 1023, 0, 0), 0);
-  EXPECT_EQ(IntMatrixRow(q + 3, 1024, 0, 0), 1);
+  EXPECT_EQ(pixel::Q10Row(q, 1, 0, 0), -1);
+  EXPECT_EQ(pixel::Q10Row(q + 3, 1023, 0, 0), 0);
+  EXPECT_EQ(pixel::Q10Row(q + 3, 1024, 0, 0), 1);
   // Rows use the uncorrected inputs.
   const std::int32_t swap[9] = {0, 0, 1024, 0, 1024, 0, 1024, 0, 0};
-  const CorrectedRgb v = ApplyIntMatrix<ClampTo8>(swap, 10, 20, 30);
+  const CorrectedRgb v = pixel::Q10Matrix<255>(swap).Apply(10, 20, 30);
   EXPECT_EQ(v.r, 30u);
   EXPECT_EQ(v.g, 20u);
   EXPECT_EQ(v.b, 10u);

@@ -471,7 +471,11 @@ TEST(OutputFormatSelection, DecidesByLayoutThenBitsThenBitsUsed) {
       {Destination(64, 48, 7), BGRA12},
       {Destination(64, 60, 7), -7},
       {Destination(64, 64, 7, 0, 1, 1), -17},
-      {Destination(0, 0, 9, 9, 0, 1), YUV422},         // 4:2:2 without further test
+      {Destination(16, 0, 9, 9, 0, 1), YUV422},        // 4:2:2: 16 bits per pixel, nothing else
+      {Destination(0, 0, 9), -7},                      // ...any other depth is refused
+      {Destination(9, 9, 9), -7},
+      {Destination(24, 24, 9), -7},
+      {Destination(32, 16, 9), -7},
       {Destination(8, 8, 2), -7},                      // no Bayer destination
       {Destination(12, 12, 8), -7},                    // nor YUV 4:1:1
       {Destination(12, 12, 1), -7},

@@ -2,7 +2,9 @@
 // and the dispatch to the per-source transforms.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -17,6 +19,7 @@
 #include "interface/transform_mono_internal.h"
 #include "ostrel/transform_raw8.h"
 #include "ostrel/transform_rgb_yuv.h"
+#include "support/end_guarded_source.h"
 #include "support/guarded_buffer.h"
 #include "support/threads.h"
 
@@ -51,6 +54,7 @@ constexpr SourceInfo kRgb8{OSL_LAYOUT_RGB, 24, 24, 0, 1, 255};
 constexpr SourceInfo kBgra8{OSL_LAYOUT_BGRA, 32, 32, 0, 1, 255};
 constexpr SourceInfo kYuv411{OSL_LAYOUT_YUV411, 12, 12, 0, 1, 255};
 constexpr SourceInfo kYuv422{OSL_LAYOUT_YUV422, 16, 16, 0, 1, 255};
+constexpr SourceInfo kYuv444{OSL_LAYOUT_YUV444, 24, 24, 0, 1, 255};
 constexpr SourceInfo kLayout12{OSL_LAYOUT_UNASSIGNED, 8, 8, 0, 1, 255};
 constexpr SourceInfo kLayout14{14, 8, 8, 0, 1, 255};
 
@@ -514,8 +518,8 @@ TEST_F(ImageTransformCases, MatrixCoefficientsReachTheKernel) {
   const OslImage out = MakeImage(dst.data(), 1, 1, OutputInfo(BGR24));
   EXPECT_EQ(OslImageTransform(&in, &out, &matrix, 1), 0);
   EXPECT_EQ(dst.Contents(), (std::vector<std::uint8_t>{10, 100, 30}));
-  // The 16-bit path: white BayerRG10 words (1023) at full scale, identity,
-  // MONO10: 1023 >> 6 = 15.
+  // The 16-bit path: white BayerRG10 words (1023, LSB-aligned) moved to
+  // 16-bit scale, identity, MONO10: 1023 again.
   std::vector<std::uint8_t> white(4 * 4 * 2);
   for (std::size_t i = 0; i < white.size(); i += 2) {
     white[i] = 0xFF;
@@ -527,8 +531,337 @@ TEST_F(ImageTransformCases, MatrixCoefficientsReachTheKernel) {
   const OslImage out10 = MakeImage(mono.data(), 4, 4, OutputInfo(MONO10_REC601));
   EXPECT_EQ(OslImageTransform(&in10, &out10, &identity, 1), 0);
   for (std::size_t i = 0; i < mono.size(); i += 2) {
-    EXPECT_EQ(mono[i], 15);
-    EXPECT_EQ(mono[i + 1], 0);
+    EXPECT_EQ(mono[i], 0xFF);
+    EXPECT_EQ(mono[i + 1], 0x03);
+  }
+}
+
+
+// ---------------------------------------------------------------------------
+// Matrix sums never wrap
+
+// The little-endian word i of a destination.
+std::uint32_t WordAt(const std::vector<std::uint8_t>& bytes, std::size_t i) {
+  return bytes[2 * i] | (bytes[2 * i + 1] << 8);
+}
+
+// n 16-bit words of one value in the given byte order.
+std::vector<std::uint8_t> Words(std::size_t n, std::uint16_t word, bool bigEndian) {
+  std::vector<std::uint8_t> v;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto lo = static_cast<std::uint8_t>(word), hi = static_cast<std::uint8_t>(word >> 8);
+    v.push_back(bigEndian ? hi : lo);
+    v.push_back(bigEndian ? lo : hi);
+  }
+  return v;
+}
+
+// First-row coefficients that leave the i32 range once scaled by 1024 (or
+// are not numbers) become the most negative i32: the row is then hugely
+// negative wherever its sample is non-zero.
+TEST_F(ImageTransformCases, MatrixRowsSaturateAndUnrepresentableCoefficientsAreMostNegative) {
+  const float nan = std::nanf("");
+  const struct {
+    const char* name;
+    std::uint8_t rgb[3];
+    float row[3];
+    std::uint8_t red;
+  } cases[] = {
+      {"largest coefficient below 2^21", {255, 0, 0}, {2097151.875f, 0, 0}, 255},
+      {"NaN", {10, 200, 0}, {nan, 1, 0}, 0},
+      {"1e7 on red 1", {1, 100, 50}, {1e7f, 1, 0}, 0},
+      {"1e7 on red 0", {0, 100, 50}, {1e7f, 1, 0}, 100},
+      {"+Inf", {1, 100, 50}, {INFINITY, 1, 0}, 0},
+      {"-Inf", {1, 100, 50}, {-INFINITY, 1, 0}, 0},
+      {"-1e7", {1, 100, 50}, {-1e7f, 1, 0}, 0},
+  };
+  for (const auto& c : cases) {
+    const float m[9] = {c.row[0], c.row[1], c.row[2], 0, 1, 0, 0, 0, 1};
+    const OslTransformParameter matrix = Matrix(m);
+    std::uint8_t src[3] = {c.rgb[0], c.rgb[1], c.rgb[2]};
+    GuardedBuffer dst(3);
+    const OslImage in = Source(src, 1, 1, kRgb8);
+    const OslImage out = MakeImage(dst.data(), 1, 1, OutputInfo(RGB24));
+    ASSERT_EQ(OslImageTransform(&in, &out, &matrix, 1), 0) << c.name;
+    EXPECT_EQ(dst.Contents(), (std::vector<std::uint8_t>{c.red, c.rgb[1], c.rgb[2]})) << c.name;
+  }
+}
+
+TEST_F(ImageTransformCases, BrightBayerPixelsStayBrightUnderLargeCoefficients) {
+  const float forty[9] = {40, 0, 0, 0, 40, 0, 0, 0, 40};
+  const float largest[9] = {2097151.875f, 0, 0, 0, 1, 0, 0, 0, 1};
+  // 12Packed, every sample 0xFFF: groups FF FF FF.
+  const std::vector<std::uint8_t> packedWhite(4 * 4 / 2 * 3, 0xFF);
+  const struct {
+    const char* name;
+    SourceInfo source;
+    std::vector<std::uint8_t> bytes;
+    const float* matrix;
+    std::uint32_t code;
+    std::uint32_t b, g, r;  // every pixel
+  } cases[] = {
+      {"bayer16 white to bgr48", kBayerRG16, Words(16, 0xFFFF, false), forty, BGR48, 65535, 65535, 65535},
+      {"bayer12 white to bgr12", kBayerRG12, Words(16, 0x0FFF, false), forty, BGR12, 4095, 4095, 4095},
+      {"12packed white to bgr48", kBayerGR12Packed, packedWhite, largest, BGR48, 4095, 4095, 65535},
+  };
+  for (const auto& c : cases) {
+    const OslTransformParameter matrix = Matrix(*reinterpret_cast<const float(*)[9]>(c.matrix));
+    std::vector<std::uint8_t> src = c.bytes;
+    GuardedBuffer dst(4 * 4 * 6);
+    const OslImage in = Source(src.data(), 4, 4, c.source);
+    const OslImage out = MakeImage(dst.data(), 4, 4, OutputInfo(c.code));
+    ASSERT_EQ(OslImageTransform(&in, &out, &matrix, 1), 0) << c.name;
+    const auto bytes = dst.Contents();
+    for (std::size_t px = 0; px < 16; ++px) {
+      EXPECT_EQ(WordAt(bytes, 3 * px), c.b) << c.name << " " << px;
+      EXPECT_EQ(WordAt(bytes, 3 * px + 1), c.g) << c.name << " " << px;
+      EXPECT_EQ(WordAt(bytes, 3 * px + 2), c.r) << c.name << " " << px;
+    }
+    EXPECT_TRUE(dst.GuardsIntact()) << c.name;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// 16-bit Bayer on the matrix path: samples read as the record says
+
+TEST_F(ImageTransformCases, MatrixPathReadsSixteenBitBayerAsTheRecordSays) {
+  const OslTransformParameter identity = Matrix(kIdentity);
+  const SourceInfo bayerRG10Msb{OSL_LAYOUT_BAYER, 16, 10, 0, 0, 0};
+  const SourceInfo bayerRG12BeLow{OSL_LAYOUT_BAYER, 16, 12, 1, 1, 0};
+  const struct {
+    const char* name;
+    SourceInfo source;
+    std::uint16_t word;  // every sample
+    bool bigEndian;
+    std::uint32_t code;
+    OslErrorCode status;
+    std::uint32_t value;  // every channel of every pixel (a byte for 8-bit outputs)
+  } cases[] = {
+      {"16 bits le to bgr48", kBayerRG16, 0x1234, false, BGR48, 0, 0x1234},
+      {"16 bits be to bgr48", kBayerRG16Be, 0x1234, true, BGR48, 0, 0x1234},
+      {"16 bits be to mono16", kBayerRG16Be, 0x1234, true, MONO16, 0, 0x1234},
+      {"10 bits low to bgr48", kBayerRG10, 0x03FF, false, BGR48, 0, 0xFFC0},
+      {"10 bits low to mono10", kBayerRG10, 0x03FF, false, MONO10_REC601, 0, 1023},
+      {"10 bits low to bgr10", kBayerRG10, 0x03FF, false, BGR10, 0, 1023},
+      {"10 bits low to mono8", kBayerRG10, 0x03FF, false, MONO8, 0, 0xFF},
+      {"10 bits low to mono8 rec709", kBayerRG10, 0x0200, false, MONO8_REC709, 0, 0x80},
+      {"10 bits as they are to bgr48", bayerRG10Msb, 0x03FF, false, BGR48, 0, 0x03FF},
+      {"12 bits low be to bgr12", bayerRG12BeLow, 0x0ABC, true, BGR12, 0, 0x0ABC},
+      {"12 bits low be to rgba12", bayerRG12BeLow, 0x0ABC, true, RGBA12, 0, 0x0ABC},
+      {"5 bits low", {OSL_LAYOUT_BAYER, 16, 5, 0, 1, 0}, 0x001F, false, MONO8_REC709, -17, 0},
+      {"20 bits low", {OSL_LAYOUT_BAYER, 16, 20, 0, 1, 0}, 0x1234, false, MONO8_REC709, -17, 0},
+      {"5 bits as they are", {OSL_LAYOUT_BAYER, 16, 5, 0, 0, 0}, 0x001F, false, MONO8, 0, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> src = Words(6 * 4, c.word, c.bigEndian);
+    const std::size_t bpp = OutputBytesPerPixel(c.code);
+    GuardedBuffer dst(6 * 4 * bpp);
+    const OslImage in = Source(src.data(), 6, 4, c.source);
+    const OslImage out = MakeImage(dst.data(), 6, 4, OutputInfo(c.code));
+    ASSERT_EQ(OslImageTransform(&in, &out, &identity, 1), c.status) << c.name;
+    EXPECT_TRUE(dst.GuardsIntact()) << c.name;
+    const auto bytes = dst.Contents();
+    if (c.status != 0) {
+      EXPECT_EQ(bytes, std::vector<std::uint8_t>(bytes.size(), 0xA5)) << c.name;
+      continue;
+    }
+    const std::size_t channels = bpp == 1 || bpp == 2 ? 1 : 3;
+    for (std::size_t px = 0; px < 6 * 4; ++px) {
+      for (std::size_t ch = 0; ch < channels; ++ch) {
+        const std::uint32_t v = bpp == 1 ? bytes[px] : WordAt(bytes, px * bpp / 2 + ch);
+        ASSERT_EQ(v, c.value) << c.name << " pixel " << px << " channel " << ch;
+      }
+    }
+  }
+}
+
+// With the identity matrix every word output of the path writes exactly
+// the bytes of the same request without a matrix, in both byte orders and
+// alignments.
+TEST_F(ImageTransformCases, IdentityMatrixOnSixteenBitBayerGivesThePlainBytes) {
+  const OslTransformParameter identity = Matrix(kIdentity);
+  const std::vector<std::uint32_t> words16 = {BGR48, MONO16, MONO16_REC709, BGRA16, RGBA16};
+  const std::vector<std::uint32_t> words10 = {BGR10, RGB10, BGRA10, RGBA10, MONO10_REC601,
+                                              MONO10_REC709};
+  const std::vector<std::uint32_t> words12 = {BGR12, RGB12, BGRA12, RGBA12, MONO12_REC601,
+                                              MONO12_REC709};
+  const struct {
+    SourceInfo source;
+    const std::vector<std::uint32_t>* codes;
+  } rows[] = {
+      {kBayerRG16, &words16},
+      {kBayerRG16Be, &words16},
+      {{OSL_LAYOUT_BAYER, 16, 16, 0, 0, 3}, &words16},
+      {{OSL_LAYOUT_BAYER, 16, 10, 0, 1, 1}, &words10},
+      {{OSL_LAYOUT_BAYER, 16, 10, 1, 1, 2}, &words10},
+      {{OSL_LAYOUT_BAYER, 16, 10, 0, 0, 0}, &words10},
+      {kBayerRG12, &words12},
+      {kBayerRG12Be, &words12},
+      {{OSL_LAYOUT_BAYER, 16, 12, 1, 0, 3}, &words12},
+  };
+  for (const auto& row : rows) {
+    for (const std::uint32_t code : *row.codes) {
+      for (const auto& size : {std::pair{2u, 2u}, std::pair{34u, 6u}}) {
+        const Outcome withMatrix = RunEntry(row.source, size.first, size.second, code, {identity}, 11);
+        const Outcome plain = RunEntry(row.source, size.first, size.second, code, {}, 11);
+        const std::string what = "bits " + std::to_string(row.source.bitsUsed) + " order " +
+                                 std::to_string(row.source.byteOrder) + " alignment " +
+                                 std::to_string(row.source.alignment) + " code " +
+                                 std::to_string(code) + " width " + std::to_string(size.first);
+        ASSERT_EQ(plain.status, 0) << what;
+        ASSERT_EQ(withMatrix.status, 0) << what;
+        EXPECT_EQ(withMatrix.bytes, plain.bytes) << what;
+      }
+    }
+  }
+}
+
+TEST_F(ImageTransformCases, SixteenBitMatrixPathBytesDoNotDependOnTheTeamSize) {
+  const float m[9] = {1.5f, -0.3f, -0.2f, -0.25f, 1.4f, -0.15f, 0.1f, -0.6f, 40.0f};
+  const OslTransformParameter matrix = Matrix(m);
+  const struct {
+    SourceInfo source;
+    std::uint32_t code;
+  } cases[] = {{kBayerRG16Be, BGR48}, {kBayerRG10, BGR10}, {kBayerRG16, MONO16}};
+  for (const auto& c : cases) {
+    Outcome one;
+    {
+      ostrel::test::ScopedThreads threads(1);
+      one = RunEntry(c.source, 66, 40, c.code, {matrix}, 12);
+    }
+    ostrel::test::ScopedThreads threads(7);
+    const Outcome many = RunEntry(c.source, 66, 40, c.code, {matrix}, 12);
+    ASSERT_EQ(one.status, 0) << c.code;
+    EXPECT_EQ(many.status, 0) << c.code;
+    EXPECT_EQ(many.bytes, one.bytes) << c.code;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Size guard and record depths on every route
+
+// The status of a w x h request on buffers of a few bytes.
+OslErrorCode HugeImageStatus(const SourceInfo& source, std::uint32_t w, std::uint32_t h,
+                             std::uint32_t code, const OslTransformParameter* matrix) {
+  std::uint8_t src[16] = {}, dst[16] = {};
+  const OslImage in = Source(src, w, h, source);
+  const OslImage out = MakeImage(dst, w, h, OutputInfo(code));
+  return OslImageTransform(&in, &out, matrix, matrix != nullptr ? 1 : 0);
+}
+
+// Each call runs in a child process with buffers of a few bytes, so a route
+// that converts instead of refusing shows as a failed expectation rather
+// than a crashed suite.
+TEST(ImageTransformSizeGuard, EveryRouteRefusesPixelCountsBeyond32Bits) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const struct {
+    const char* name;
+    SourceInfo source;
+    std::uint32_t code;
+  } routes[] = {
+      {"bayer8", kBayerRG8, BGR24},         {"bayer16", kBayerRG16, BGR48},
+      {"bayer16 mono", kBayerRG16Be, MONO8}, {"bayer12packed", kBayerGR12Packed, BGR24},
+      {"bayer10p", kBayerGR10p, BGR24},      {"mono8", kMono8, MONO8},
+      {"mono10", kMono10, MONO16},          {"mono12packed", kMono12Packed, MONO8},
+      {"rgb8", kRgb8, RGB24},               {"bgra8", kBgra8, BGRA32},
+      {"yuv411", kYuv411, BGR24},           {"yuv422", kYuv422, YUV422},
+      {"yuv444", kYuv444, BGR24},
+  };
+  const OslTransformParameter matrix = Matrix(kIdentity);
+  for (const auto& r : routes) {
+    for (const auto& size : {std::pair{65536u, 65536u}, std::pair{0x80000001u, 2u}}) {
+      for (const bool withMatrix : {false, true}) {
+        EXPECT_EXIT(std::_Exit(HugeImageStatus(r.source, size.first, size.second, r.code,
+                                               withMatrix ? &matrix : nullptr) == -7
+                                   ? 0
+                                   : 1),
+                    ::testing::ExitedWithCode(0), "")
+            << r.name << " " << size.first << "x" << size.second << (withMatrix ? " matrix" : "");
+      }
+    }
+  }
+}
+
+// Records that contradict themselves: a depth the layout does not take is
+// refused before anything is read or written. Buffers are sized from the
+// record and end at an inaccessible page.
+TEST_F(ImageTransformCases, EveryLayoutChecksTheRecordsBitsPerPixel) {
+  struct DepthCase {
+    std::string name;
+    SourceInfo source;
+    std::uint32_t width, height;
+    OslPixelInfo destination;
+    bool matrix;
+    OslErrorCode status;
+  };
+  std::vector<DepthCase> cases;
+  const auto named = [](const char* what, std::uint32_t bpp, bool matrix) {
+    return std::string(what) + " at " + std::to_string(bpp) + (matrix ? " with a matrix" : "");
+  };
+  // YUV sources read 12, 16 and 24 bits per pixel.
+  for (const SourceInfo& yuv : {kYuv411, kYuv422, kYuv444}) {
+    for (const std::uint32_t bpp : {0u, 8u, 12u, 16u, 24u, 32u}) {
+      SourceInfo s = yuv;
+      s.bitsPerPixel = bpp;
+      cases.push_back({named(yuv.layout == OSL_LAYOUT_YUV411   ? "yuv411"
+                             : yuv.layout == OSL_LAYOUT_YUV422 ? "yuv422"
+                                                               : "yuv444",
+                             bpp, false),
+                       s, 8, 2, OutputInfo(BGR24), false,
+                       bpp == yuv.bitsPerPixel ? OSL_ERR_SUCCESS : OSL_ERR_BAD_PARAMETER});
+    }
+  }
+  // A YUV 4:2:2 destination holds 16 bits per pixel.
+  for (const SourceInfo& source : {kBayerRG8, kMono8}) {
+    for (const std::uint32_t bpp : {0u, 8u, 9u, 12u, 16u, 24u, 32u}) {
+      OslPixelInfo d = OutputInfo(YUV422);
+      d.bitsPerPixel = bpp;
+      cases.push_back({named(source.layout == OSL_LAYOUT_MONO ? "mono8 to yuv422 destination"
+                                                               : "bayer8 to yuv422 destination",
+                             bpp, false),
+                       source, 6, 4, d, false,
+                       bpp == 16 ? OSL_ERR_SUCCESS : OSL_ERR_BAD_PARAMETER});
+    }
+  }
+  // 8-bit Bayer and 12Packed records, both routes, to BGR24 and BGR48.
+  // Where the depth is the layout's, the route's own answer: the plain
+  // 8-bit and 12Packed transforms have no BGR48, the matrix path has it
+  // for 12Packed only.
+  for (const bool matrix : {false, true}) {
+    for (const std::uint32_t bpp : {0u, 8u, 10u, 12u, 24u, 32u}) {
+      SourceInfo bayer = kBayerRG8;
+      bayer.bitsPerPixel = bpp;
+      const OslErrorCode bayer48 = matrix ? -7 : -17;
+      cases.push_back({named("bayer8 to bgr24", bpp, matrix), bayer, 2, 16, OutputInfo(BGR24), matrix,
+                       bpp == 8 ? 0 : -7});
+      cases.push_back({named("bayer8 to bgr48", bpp, matrix), bayer, 2, 16, OutputInfo(BGR48), matrix,
+                       bpp == 8 ? bayer48 : -7});
+    }
+    for (const std::uint32_t bpp : {0u, 8u, 12u, 16u, 24u}) {
+      SourceInfo packed = kBayerGR12Packed;
+      packed.bitsPerPixel = bpp;
+      const OslErrorCode packed48 = matrix ? 0 : -17;
+      cases.push_back({named("12packed to bgr24", bpp, matrix), packed, 2, 16, OutputInfo(BGR24),
+                       matrix, bpp == 12 ? 0 : -7});
+      cases.push_back({named("12packed to bgr48", bpp, matrix), packed, 2, 16, OutputInfo(BGR48),
+                       matrix, bpp == 12 ? packed48 : -7});
+    }
+  }
+  const OslTransformParameter identity = Matrix(kIdentity);
+  for (const DepthCase& c : cases) {
+    const ostrel::test::EndGuardedSource src(
+        RandomBytes(SourceBytes(c.source, c.width, c.height), 13));
+    ostrel::test::EndGuardedDestination dst(
+        (std::size_t{c.width} * c.height * c.destination.bitsPerPixel + 7) / 8);
+    const OslImage in = Source(const_cast<std::uint8_t*>(src.data()), c.width, c.height, c.source);
+    const OslImage out = MakeImage(dst.data(), c.width, c.height, c.destination);
+    const OslErrorCode status =
+        OslImageTransform(&in, &out, c.matrix ? &identity : nullptr, c.matrix ? 1 : 0);
+    EXPECT_EQ(status, c.status) << c.name;
+    if (status != 0) {
+      const auto bytes = dst.Contents();
+      EXPECT_EQ(bytes, std::vector<std::uint8_t>(bytes.size(), 0xA5)) << c.name << ": written";
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -121,14 +122,9 @@ void Correct(const RecordBytes* record, bool words, std::uint32_t (&c)[3]) {
       for (int o = 0; o < 3; ++o) {
         std::int64_t s = 0;
         for (int i = 0; i < 3; ++i) s += std::int64_t{IntAt(*record, 3 * o + i)} * in[i];
-        const auto wrapped = static_cast<std::int32_t>(static_cast<std::uint32_t>(s));
-        const std::int32_t shifted = wrapped >= 0 ? wrapped / 1024 : -((-(std::int64_t{wrapped}) + 1023) / 1024);
-        if (words) {
-          c[o] = Clamp(shifted, 65535);
-        } else {
-          const auto t = static_cast<std::int16_t>(static_cast<std::uint16_t>(shifted));
-          c[o] = (t & 0xFF00) == 0 ? static_cast<std::uint32_t>(t) : t < 0 ? 0u : 255u;
-        }
+        // Floor division by 1024, then saturation to the channel.
+        const std::int64_t shifted = s >= 0 ? s / 1024 : -((-s + 1023) / 1024);
+        c[o] = Clamp(shifted, top);
       }
       break;
     case 4:
@@ -220,13 +216,18 @@ std::vector<RecordBytes> RecordsFor(Family f) {
   const float m[9] = {1.25f, -0.125f, -0.1f, -0.3f, 1.5f, -0.2f, 0.05f, -0.45f, 1.6f};
   const std::int32_t q[9] = {1400, -200, -100, -300, 1500, -150, 60, -500, 2100};
   const float top = f == Family::kRaw12Bgr48 ? 4095.0f : WordChannels(f) ? 65535.0f : 255.0f;
-  // Coefficients at the ends of 16 bits (the fast 8-bit path's range), and
-  // beyond it, where the shifted sum wraps past 16 bits.
+  // Coefficients at the ends of 16 bits (the fast 8-bit path's range),
+  // beyond it, where the shifted sum leaves 16 bits, and at the ends of 32
+  // bits, where a 32-bit sum of one bright sample would wrap.
   const std::int32_t edge[9] = {32767, -32768, 1024, -32768, 32767, 0, 5, -7, 32767};
   const std::int32_t wide[9] = {200000, -1024, 0, 0, 140000, -90000, -300000, 0, 1024};
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  const std::int32_t extreme[9] = {kMax, kMin, 1024, 71680000, 0, 0, kMin, 1024, kMax};
   const std::int32_t intKind = WordChannels(f) ? 3 : 2;
   return {FloatRecord(1, m, 0, 0),        IntRecord(intKind, q),
           IntRecord(intKind, edge),       IntRecord(intKind, wide),
+          IntRecord(intKind, extreme),
           FloatRecord(4, m, 0.45f, top),  FloatRecord(5, m, 1.8f, top)};
 }
 
@@ -407,20 +408,20 @@ TEST(Legacy2x2Test, Rec709IntMatrixFormUsesTheRec709Luma) {
 // --- Dispatch table ---------------------------------------------------------------
 
 TEST(Legacy2x2Test, DispatchersAnswerEveryKindAsTheTableSays) {
-  // Expected answers per kind 0..10 and -1; 'W' writes, 'N' accepts without
-  // writing, else the status.
+  // Expected answers per kind 0..10 and -1; 'W' writes, else the status.
+  // Kinds 8 and 9 define no correction and are refused like unknown kinds.
   struct Row {
     Family family;
     const char* answers;  // kinds 0..10 then -1
   };
   // Kinds:                           0    1    2    3    4    5    6    7    8    9   10   -1
   const Row rows[] = {
-      {Family::kRaw8Mono8, "\x03" "W" "W" "\x04" "W" "W" "\x04" "\x04" "N" "\x04" "\x03" "\x03"},
-      {Family::kRaw8Bgr24, "\x03" "W" "W" "\x04" "W" "W" "\x04" "\x04" "N" "\x04" "\x03" "\x03"},
-      {Family::kRaw12Bgr24, "\x03" "W" "W" "\x04" "W" "W" "\x04" "\x04" "\x04" "N" "\x03" "\x03"},
-      {Family::kRaw12Bgr48, "\x03" "W" "\x04" "W" "W" "W" "\x04" "\x04" "\x04" "N" "\x03" "\x03"},
-      {Family::kRaw16Mono16, "\x03" "W" "\x04" "W" "W" "W" "\x04" "\x04" "\x04" "N" "\x03" "\x03"},
-      {Family::kRaw16Bgr48, "\x03" "W" "\x04" "W" "W" "W" "\x04" "\x04" "\x04" "N" "\x03" "\x03"},
+      {Family::kRaw8Mono8, "\x03" "W" "W" "\x04" "W" "W" "\x04" "\x04" "\x03" "\x03" "\x03" "\x03"},
+      {Family::kRaw8Bgr24, "\x03" "W" "W" "\x04" "W" "W" "\x04" "\x04" "\x03" "\x03" "\x03" "\x03"},
+      {Family::kRaw12Bgr24, "\x03" "W" "W" "\x04" "W" "W" "\x04" "\x04" "\x03" "\x03" "\x03" "\x03"},
+      {Family::kRaw12Bgr48, "\x03" "W" "\x04" "W" "W" "W" "\x04" "\x04" "\x03" "\x03" "\x03" "\x03"},
+      {Family::kRaw16Mono16, "\x03" "W" "\x04" "W" "W" "W" "\x04" "\x04" "\x03" "\x03" "\x03" "\x03"},
+      {Family::kRaw16Bgr48, "\x03" "W" "\x04" "W" "W" "W" "\x04" "\x04" "\x03" "\x03" "\x03" "\x03"},
   };
   ScopedThreads one(1);
   const std::int32_t kinds[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -1};
@@ -441,7 +442,7 @@ TEST(Legacy2x2Test, DispatchersAnswerEveryKindAsTheTableSays) {
         EXPECT_EQ(result, 0) << "kind " << kinds[i];
         EXPECT_FALSE(untouched) << "kind " << kinds[i];
       } else {
-        EXPECT_EQ(result, answer == 'N' ? 0 : -answer) << static_cast<int>(row.family) << " kind " << kinds[i];
+        EXPECT_EQ(result, -answer) << static_cast<int>(row.family) << " kind " << kinds[i];
         EXPECT_TRUE(untouched) << "kind " << kinds[i];
       }
       EXPECT_TRUE(dst.GuardsIntact());

@@ -84,13 +84,12 @@ std::int32_t DestroyColorCorrectionRecord(ColorCorrectionRecord* record) noexcep
     return -2;
   }
   // Every registered block was made by a create operation as an integer
-  // record, so it is freed as one whatever its kind now says. Kinds beyond
-  // the known ones (a caller overwrote the tag) are refused, and the block
-  // stays allocated rather than being freed as something it is not.
+  // record, so it is freed as one whatever its kind now says: once out of
+  // the registry nothing else could ever free it. A kind beyond the known
+  // ones (a caller overwrote the tag) is still reported.
   const auto kind = static_cast<std::uint32_t>(record->kind);
-  if (kind > 9u) return -2;
   delete reinterpret_cast<IntMatrixRecord*>(record);
-  return 0;
+  return kind > 9u ? -2 : 0;
 }
 
 bool IsRegisteredColorCorrection(const ColorCorrectionRecord* record) noexcept {

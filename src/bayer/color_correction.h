@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "pixel/q10_matrix.h"
+
 namespace ostrel::bayer {
 
 enum class ColorCorrectionKind : std::int32_t {
@@ -90,63 +92,10 @@ inline IntMatrixRecord MakeIntMatrixRecord(ColorCorrectionKind kind, const float
 }
 
 // ---------------------------------------------------------------------------
-// Integer matrix step
+// Integer matrix step: pixel::Q10Matrix (pixel/q10_matrix.h) over the nine
+// coefficients, saturating to the channels of the output.
 
-// q_r R + q_g G + q_b B in wrapping 32-bit arithmetic, shifted right by 10
-// arithmetically (toward minus infinity, no rounding term).
-inline std::int32_t IntMatrixRow(const std::int32_t* q, std::uint32_t r, std::uint32_t g,
-                                 std::uint32_t b) noexcept {
-  const std::uint32_t sum = static_cast<std::uint32_t>(q[0]) * r +
-                            static_cast<std::uint32_t>(q[1]) * g +
-                            static_cast<std::uint32_t>(q[2]) * b;
-  // Arithmetic shift spelled out on the unsigned bits.
-  const std::uint32_t sign = 0u - (sum >> 31);
-  return static_cast<std::int32_t>((sum >> 10) | (sign << 22));
-}
-
-// Clamp of 8-bit channels used by integer records and most 8-bit matrix
-// kernels: the low 16 bits of s read as signed t; t in 0..255 is stored,
-// otherwise 0 for negative t and 255 for positive t. For |s| < 32768 this
-// is the clamp to 0..255.
-// Written with masks: data-dependent branches here cost more than the
-// matrix itself on real images.
-struct ClampWrap16To8 {
-  static constexpr std::uint32_t Apply(std::int32_t s) noexcept {
-    const std::uint32_t low = static_cast<std::uint32_t>(s) & 0xFFFFu;
-    const std::uint32_t saturated = ((low >> 15) ^ 1u) * 255u;  // 0 if t < 0, else 255
-    const std::uint32_t keep = 0u - static_cast<std::uint32_t>((low & 0xFF00u) == 0);
-    return (low & keep) | (saturated & ~keep);
-  }
-};
-
-// Clamp to 0..255 over the whole i32 range.
-struct ClampTo8 {
-  static constexpr std::uint32_t Apply(std::int32_t s) noexcept {
-    return s < 0 ? 0u : s > 255 ? 255u : static_cast<std::uint32_t>(s);
-  }
-};
-
-// Clamp to 0..65535 over the whole i32 range.
-struct ClampTo16 {
-  static constexpr std::uint32_t Apply(std::int32_t s) noexcept {
-    return s < 0 ? 0u : s > 65535 ? 65535u : static_cast<std::uint32_t>(s);
-  }
-};
-
-struct CorrectedRgb {
-  std::uint32_t r;
-  std::uint32_t g;
-  std::uint32_t b;
-};
-
-// All three rows from the uncorrected inputs.
-template <class Clamp>
-inline CorrectedRgb ApplyIntMatrix(const std::int32_t* q, std::uint32_t r, std::uint32_t g,
-                                   std::uint32_t b) noexcept {
-  return CorrectedRgb{Clamp::Apply(IntMatrixRow(q, r, g, b)),
-                      Clamp::Apply(IntMatrixRow(q + 3, r, g, b)),
-                      Clamp::Apply(IntMatrixRow(q + 6, r, g, b))};
-}
+using pixel::CorrectedRgb;
 
 // ---------------------------------------------------------------------------
 // Float kinds (kTop: 255 for 8-bit channels, 65535 for 16-bit channels)

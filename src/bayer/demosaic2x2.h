@@ -20,8 +20,9 @@
 // - Edge: what the last pair of a row gets (see the edge policies).
 // - kTeam: the parallel loop, or the rows in order on the calling thread.
 // Where source and output both offer them, rows run in vector blocks of 16
-// (SSSE3) or 32 (AVX2) pixels, as far as platform::WidestIsa() allows; every
-// path writes the bytes of the per-pixel one.
+// (SSSE3) or 32 (AVX2) pixels of 8-bit channels, or of 32 pixels on 16-bit
+// lanes (AVX2) for sources at scale 16, as far as platform::WidestIsa()
+// allows; every path writes the bytes of the per-pixel one.
 //
 // Callers guarantee non-null buffers, width and height even and >= 2 (an odd
 // width comes only through the older family's exports: its last pair starts
@@ -41,10 +42,11 @@
 #include "pixel/destination_cursor.h"
 #include "pixel/luma_weights.h"
 #include "pixel/output_codes.h"
+#include "pixel/vector16.h"
 #include "pixel/yuv422_pixel.h"
 #include "platform/cpu.h"
 #include "platform/parallel.h"
-#include "bayer/vector32.h"
+#include "pixel/vector32.h"
 
 #if OSTREL_HAVE_X86_SIMD
 #include <immintrin.h>
@@ -64,7 +66,11 @@ struct Rgb {
 // whose [x] is site x of its row at that scale, and RowAt(base, width, y).
 // The engine reads only sites 0 .. width-1 of rows 0 .. height-1. Sources of
 // 8-bit sites may add kHasVector16 / Load16(row, x) (16 sites from x) and
-// kHasVector32 / Load32(row, x) (32 sites).
+// kHasVector32 / Load32(row, x) (32 sites). Sources at scale 16 may add
+// kHasWords16, a WordsReader built from a Row whose Load(x) gives sites
+// x .. x+7 and x+16 .. x+23 (x a multiple of 8) in the 16-bit lanes of an
+// __m256i, and WordsLimit(width, height, y): loads of row y read nothing past
+// the source while x + 24 <= that count.
 
 // One byte per site.
 struct Raw8Source {
@@ -166,140 +172,15 @@ inline void PutWordLe(std::uint8_t* p, std::uint32_t word) noexcept {
   p[1] = static_cast<std::uint8_t>(word >> 8);
 }
 
-#if OSTREL_HAVE_X86_SIMD
-namespace vector16 {
-
-// Luma of 16 pixels of 8-bit channels, exactly Luma<Weights, 8>: red and
-// blue go through one multiply-add of byte pairs (their weights fit a
-// signed byte), green through a 16-bit multiply; every sum stays below 2^16.
-template <class Weights>
-OSTREL_TARGET_SSSE3 inline void Luma16(__m128i r, __m128i g, __m128i b, __m128i* low,
-                                       __m128i* high) noexcept {
-  static_assert(Weights::kR < 128 && Weights::kB < 128, "red and blue weights fit a signed byte");
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i weightsRb = _mm_set1_epi16(static_cast<short>(Weights::kR | (Weights::kB << 8)));
-  __m128i weightG = _mm_set1_epi16(static_cast<short>(Weights::kG));
-  // Hide the constant: otherwise the compiler trades the one multiply for
-  // five shifts and adds.
-  __asm__("" : "+x"(weightG));
-  const __m128i round = _mm_set1_epi16(static_cast<short>(Weights::kRound));
-  const __m128i rbLow = _mm_maddubs_epi16(_mm_unpacklo_epi8(r, b), weightsRb);
-  const __m128i rbHigh = _mm_maddubs_epi16(_mm_unpackhi_epi8(r, b), weightsRb);
-  const __m128i gLow = _mm_mullo_epi16(_mm_unpacklo_epi8(g, zero), weightG);
-  const __m128i gHigh = _mm_mullo_epi16(_mm_unpackhi_epi8(g, zero), weightG);
-  *low = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rbLow, gLow), round), 8);
-  *high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rbHigh, gHigh), round), 8);
-}
-
-// Shuffle masks that spread three channel vectors (byte offsets 0, 1, 2 in
-// a 3-byte pixel) over the 48 bytes of 16 pixels: bytes[chunk][offset].
-struct Interleave3Masks {
-  alignas(16) std::uint8_t bytes[3][3][16];
-};
-constexpr Interleave3Masks MakeInterleave3Masks() noexcept {
-  Interleave3Masks m{};
-  for (int chunk = 0; chunk < 3; ++chunk) {
-    for (int offset = 0; offset < 3; ++offset) {
-      for (int i = 0; i < 16; ++i) {
-        const int n = 16 * chunk + i;
-        m.bytes[chunk][offset][i] = n % 3 == offset ? static_cast<std::uint8_t>(n / 3) : 0x80;
-      }
-    }
-  }
-  return m;
-}
-inline constexpr Interleave3Masks kInterleave3 = MakeInterleave3Masks();
-
-// 16 pixels of 3 bytes: channel vectors by byte offset.
-OSTREL_TARGET_SSSE3 inline void Store3x16(std::uint8_t* pixel, const __m128i (&channel)[3]) noexcept {
-  for (int chunk = 0; chunk < 3; ++chunk) {
-    __m128i out = _mm_setzero_si128();
-    for (int offset = 0; offset < 3; ++offset) {
-      const __m128i mask =
-          _mm_load_si128(reinterpret_cast<const __m128i*>(kInterleave3.bytes[chunk][offset]));
-      out = _mm_or_si128(out, _mm_shuffle_epi8(channel[offset], mask));
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + 16 * chunk), out);
-  }
-}
-
-// 16 pixels of 4 bytes: channel vectors for offsets 0, 1, 2; the fourth
-// byte of every pixel keeps what the destination holds.
-OSTREL_TARGET_SSSE3 inline void Store4x16KeepFourth(std::uint8_t* pixel,
-                                                    const __m128i (&channel)[3]) noexcept {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i keep = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-  const __m128i c01lo = _mm_unpacklo_epi8(channel[0], channel[1]);
-  const __m128i c01hi = _mm_unpackhi_epi8(channel[0], channel[1]);
-  const __m128i c2lo = _mm_unpacklo_epi8(channel[2], zero);
-  const __m128i c2hi = _mm_unpackhi_epi8(channel[2], zero);
-  const __m128i quads[4] = {_mm_unpacklo_epi16(c01lo, c2lo), _mm_unpackhi_epi16(c01lo, c2lo),
-                            _mm_unpacklo_epi16(c01hi, c2hi), _mm_unpackhi_epi16(c01hi, c2hi)};
-  for (int q = 0; q < 4; ++q) {
-    auto* p = reinterpret_cast<__m128i*>(pixel + 16 * q);
-    const __m128i held = _mm_and_si128(_mm_loadu_si128(p), keep);
-    _mm_storeu_si128(p, _mm_or_si128(held, quads[q]));
-  }
-}
-
-// 8 YUV 4:2:2 pairs (U, Y0, V, Y1) from 16 pixels of 8-bit channels, with
-// the weights of RgbToStudioYCbCr and the pair rule of PutYuv422Pixel (each
-// pixel's own Y, the floor average of the pair's U and of its V). Every
-// intermediate fits a 16-bit lane: Y sums stay below 2^16 unsigned, the
-// chroma sums within +-2^15.
-OSTREL_TARGET_SSSE3 inline void StoreYuv422x16(std::uint8_t* group, __m128i r, __m128i g,
-                                               __m128i b) noexcept {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i ones = _mm_set1_epi16(1);
-  const __m128i c128 = _mm_set1_epi16(128);
-  const __m128i c16 = _mm_set1_epi16(16);
-  // Weights hidden from the compiler, which would trade each multiply for
-  // a chain of shifts and adds.
-  auto w = [](int weight) OSTREL_TARGET_SSSE3 {
-    __m128i v = _mm_set1_epi16(static_cast<short>(weight));
-    __asm__("" : "+x"(v));
-    return v;
-  };
-  __m128i y[2], u[2], v[2];
-  for (int half = 0; half < 2; ++half) {
-    const __m128i r16 = half == 0 ? _mm_unpacklo_epi8(r, zero) : _mm_unpackhi_epi8(r, zero);
-    const __m128i g16 = half == 0 ? _mm_unpacklo_epi8(g, zero) : _mm_unpackhi_epi8(g, zero);
-    const __m128i b16 = half == 0 ? _mm_unpacklo_epi8(b, zero) : _mm_unpackhi_epi8(b, zero);
-    const __m128i ySum = _mm_add_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(r16, w(66)), _mm_mullo_epi16(g16, w(129))),
-        _mm_add_epi16(_mm_mullo_epi16(b16, w(25)), c128));
-    y[half] = _mm_add_epi16(_mm_srli_epi16(ySum, 8), c16);
-    const __m128i uSum = _mm_sub_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(b16, w(112)), c128),
-        _mm_add_epi16(_mm_mullo_epi16(r16, w(38)), _mm_mullo_epi16(g16, w(74))));
-    const __m128i vSum = _mm_sub_epi16(
-        _mm_add_epi16(_mm_mullo_epi16(r16, w(112)), c128),
-        _mm_add_epi16(_mm_mullo_epi16(g16, w(94)), _mm_mullo_epi16(b16, w(18))));
-    // Per pixel 16..240; pair sums in 32-bit lanes, halved with a floor.
-    const __m128i uPixel = _mm_add_epi16(_mm_srai_epi16(uSum, 8), c128);
-    const __m128i vPixel = _mm_add_epi16(_mm_srai_epi16(vSum, 8), c128);
-    u[half] = _mm_srai_epi32(_mm_madd_epi16(uPixel, ones), 1);
-    v[half] = _mm_srai_epi32(_mm_madd_epi16(vPixel, ones), 1);
-  }
-  const __m128i yBytes = _mm_packus_epi16(y[0], y[1]);
-  const __m128i uBytes = _mm_packus_epi16(_mm_packs_epi32(u[0], u[1]), zero);
-  const __m128i vBytes = _mm_packus_epi16(_mm_packs_epi32(v[0], v[1]), zero);
-  const __m128i uv = _mm_unpacklo_epi8(uBytes, vBytes);  // U0 V0 U1 V1 ...
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(group), _mm_unpacklo_epi8(uv, yBytes));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(group + 16), _mm_unpackhi_epi8(uv, yBytes));
-}
-
-}  // namespace vector16
-#endif
-
 // ---------------------------------------------------------------------------
 // Output traits: kBytesPerPixel, kWritesPairs, and Write<kScaleBits>(pixel,
 // rgb) or, for pair outputs, WritePair<kScaleBits>(pair cursor, first,
 // second). A writer touches only the bytes of its own pixels (a fourth
 // channel keeps what the destination held). Outputs may add kHasVector16 /
 // WriteVector16(pixel, b, g, r) for 16 pixels of 8-bit channels (with
-// Vector16Usable() when that depends on their state) and kHasVector32 /
-// WriteVector32 for 32.
+// Vector16Usable() when that depends on their state), kHasVector32 /
+// WriteVector32 for 32, and kHasWords32 / WriteWords32(pixel, b, g, r) for
+// 32 pixels at scale 16 (vector32::Words32).
 //
 // The 8-bit output codes.
 
@@ -342,6 +223,24 @@ struct LumaOut {
                           vector32::LumaBytes32<Weights>(r, g, b));
     } else {
       vector32::StoreLumaWords32<Weights>(pixel, r, g, b);
+    }
+  }
+  // 32 pixels at 16-bit scale: Write<16>'s bytes.
+  static constexpr bool kHasWords32 = true;
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void WriteWords32(
+      std::uint8_t* pixel, const vector32::Words32& b, const vector32::Words32& g,
+      const vector32::Words32& r) const noexcept {
+    constexpr int kShift = kBytes == 1 ? 16 : 8;
+    const __m256i low = vector32::BiasedLuma16<Weights, kShift>(r.lo, g.lo, b.lo);
+    const __m256i high = vector32::BiasedLuma16<Weights, kShift>(r.hi, g.hi, b.hi);
+    auto* const at = reinterpret_cast<__m256i*>(pixel);
+    if constexpr (kBytes == 1) {
+      const __m256i bytes = _mm256_packs_epi16(low, high);
+      _mm256_storeu_si256(at, _mm256_xor_si256(bytes, _mm256_set1_epi8(static_cast<char>(0x80))));
+    } else {
+      const __m256i bias = _mm256_set1_epi16(static_cast<short>(0x8000));
+      _mm256_storeu_si256(at, _mm256_xor_si256(_mm256_permute2x128_si256(low, high, 0x20), bias));
+      _mm256_storeu_si256(at + 1, _mm256_xor_si256(_mm256_permute2x128_si256(low, high, 0x31), bias));
     }
   }
 #endif
@@ -391,6 +290,13 @@ struct Colour8Out {
     } else {
       vector32::Store4x32KeepFourth(pixel, channel);
     }
+  }
+  // 32 pixels at 16-bit scale: their top bytes, as Write<16> takes them.
+  static constexpr bool kHasWords32 = kHasVector32;
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void WriteWords32(
+      std::uint8_t* pixel, const vector32::Words32& b, const vector32::Words32& g,
+      const vector32::Words32& r) const noexcept {
+    WriteVector32(pixel, vector32::TopBytes32(b), vector32::TopBytes32(g), vector32::TopBytes32(r));
   }
 #endif
 };
@@ -619,6 +525,21 @@ template <class Source, class Output>
 inline constexpr bool kUseVector32 =
     kUseVector16<Source, Output> && HasVector32<Source>::value && HasVector32<Output>::value;
 
+// Whether a source offers 16-bit lanes at scale 16 and an output takes them
+// (the 16-bit-lane path).
+template <class T, class = void>
+struct HasWords16 : std::false_type {};
+template <class T>
+struct HasWords16<T, std::void_t<decltype(T::kHasWords16)>> : std::bool_constant<T::kHasWords16> {};
+template <class T, class = void>
+struct HasWords32 : std::false_type {};
+template <class T>
+struct HasWords32<T, std::void_t<decltype(T::kHasWords32)>> : std::bool_constant<T::kHasWords32> {};
+
+template <class Source, class Output>
+inline constexpr bool kUseWords =
+    HasWords16<Source>::value && HasWords32<Output>::value && Source::kScaleBits == 16;
+
 // An output whose 16-pixel path depends on its state (coefficient ranges)
 // says so with Vector16Usable(); the others are always usable.
 template <class T, class = void>
@@ -735,6 +656,92 @@ OSTREL_TARGET_AVX2 void Row2x2Vector32(const typename Source::Row& redLine,
   }
   Row2x2<kC0, Source, Output, Edge>(redLine, blueLine, row, width, out, x);
 }
+
+// Pixels x .. x+31 from 16-bit lanes. Per line, lo holds sites x .. x+7 and
+// x+16 .. x+23, hi sites x+8 .. x+15 and x+24 .. x+31, next sites x+32 ..
+// x+39 and x+48 .. x+55 (the lanes WordsReader::Load gives; only site x+32
+// of next is used). The cell rule of Blocks16, with the lanes one site on
+// from in-lane byte shifts and a 16-bit blend per line. The sources' values
+// are even (samples of at most 15 bits, MSB-aligned), so the rounding-up
+// average of the greens is their floor average.
+struct WordsLines {
+  __m256i lo, hi, next;
+};
+template <unsigned kC0, class Output>
+[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void WordsBlock32(std::uint8_t* pixel,
+                                                                   const Output& out,
+                                                                   const WordsLines& red,
+                                                                   const WordsLines& blue) noexcept {
+  constexpr int kPhase1Lanes = kC0 == 0 ? 0xAA : 0x55;
+  // Sites one further on: lo's lanes from hi's first, hi's from the first of
+  // lo's high half and of next's low half.
+  const auto on = [](const WordsLines& line, __m256i* lo,
+                     __m256i* hi) __attribute__((always_inline)) OSTREL_TARGET_AVX2 {
+    *lo = _mm256_alignr_epi8(line.hi, line.lo, 2);
+    *hi = _mm256_alignr_epi8(_mm256_permute2x128_si256(line.lo, line.next, 0x21), line.hi, 2);
+  };
+  __m256i red1[2], blue1[2];
+  on(red, &red1[0], &red1[1]);
+  on(blue, &blue1[0], &blue1[1]);
+  const __m256i red0[2] = {red.lo, red.hi};
+  const __m256i blue0[2] = {blue.lo, blue.hi};
+  __m256i rgb[3][2];
+  for (int half = 0; half < 2; ++half) {
+    const __m256i g1 = _mm256_blend_epi16(red1[half], red0[half], kPhase1Lanes);
+    const __m256i g2 = _mm256_blend_epi16(blue0[half], blue1[half], kPhase1Lanes);
+    rgb[0][half] = _mm256_blend_epi16(red0[half], red1[half], kPhase1Lanes);
+    rgb[1][half] = _mm256_avg_epu16(g1, g2);
+    rgb[2][half] = _mm256_blend_epi16(blue1[half], blue0[half], kPhase1Lanes);
+  }
+  out.WriteWords32(pixel, vector32::Words32{rgb[2][0], rgb[2][1]},
+                   vector32::Words32{rgb[1][0], rgb[1][1]},
+                   vector32::Words32{rgb[0][0], rgb[0][1]});
+}
+
+// A row in blocks of 32 pixels from the source's 16-bit lanes, while a block
+// ends before the last pair and its loads stay below `limit` sites (the
+// source's bound for reading nothing past its buffer). Each site is loaded
+// once: the last load of a block is the first of the next. What is left
+// short of the last pair is covered by one more block ending there, at a
+// multiple of 8 (rewriting some pixels with the bytes they hold), where its
+// loads fit; the rest, and rows too short for a block, take the per-pixel
+// loop.
+template <unsigned kC0, class Source, class Output, class Edge>
+OSTREL_TARGET_AVX2 void Row2x2Words(const typename Source::Row& redLine,
+                                    const typename Source::Row& blueLine,
+                                    const DestinationCursor& row, std::size_t width,
+                                    std::size_t limit, const Output& out) noexcept {
+  static_assert(Source::kBits <= 15, "even values: the green average needs no correction");
+  constexpr std::size_t kBpp = Output::kBytesPerPixel;
+  const typename Source::WordsReader reds(redLine);
+  const typename Source::WordsReader blues(blueLine);
+  std::uint8_t* const dst = row.current;
+  const std::size_t last = width - 2;
+  // Block x loads from x, x+8 and x+32, each reading 24 sites' lanes.
+  const auto fits = [last, limit](std::size_t x) { return x + 32 <= last && x + 56 <= limit; };
+  std::size_t x = 0;
+  if (fits(0)) {
+    WordsLines red{reds.Load(0), {}, {}};
+    WordsLines blue{blues.Load(0), {}, {}};
+    for (; fits(x); x += 32) {
+      red.hi = reds.Load(x + 8);
+      red.next = reds.Load(x + 32);
+      blue.hi = blues.Load(x + 8);
+      blue.next = blues.Load(x + 32);
+      WordsBlock32<kC0>(dst + x * kBpp, out, red, blue);
+      red.lo = red.next;
+      blue.lo = blue.next;
+    }
+    const std::size_t final = (last - 32) & ~std::size_t{7};
+    if (x < last && final + 32 > x && fits(final)) {
+      red = WordsLines{reds.Load(final), reds.Load(final + 8), reds.Load(final + 32)};
+      blue = WordsLines{blues.Load(final), blues.Load(final + 8), blues.Load(final + 32)};
+      WordsBlock32<kC0>(dst + final * kBpp, out, red, blue);
+      x = final + 32;
+    }
+  }
+  Row2x2<kC0, Source, Output, Edge>(redLine, blueLine, row, width, out, x);
+}
 #endif
 
 }  // namespace detail
@@ -771,6 +778,15 @@ void Demosaic2x2(std::uint8_t* destination, const std::uint8_t* source, std::uin
                           : &detail::Row2x2Vector32<1, Source, Output, Edge>;
     }
   }
+  using WordsRowFunction = void (*)(const SourceRow&, const SourceRow&, const DestinationCursor&,
+                                    std::size_t, std::size_t, const Output&) noexcept;
+  WordsRowFunction wordsRow = nullptr;
+  if constexpr (detail::kUseWords<Source, Output>) {
+    if (platform::IsaAvailable(platform::Isa::kAvx2)) {
+      wordsRow = c0 == 0 ? &detail::Row2x2Words<0, Source, Output, Edge>
+                         : &detail::Row2x2Words<1, Source, Output, Edge>;
+    }
+  }
 #endif
   LaunchRowsCopyLast<kTeam>(destination, w, height, Output::kBytesPerPixel,
                      [&](std::size_t y, const DestinationCursor& row) {
@@ -779,6 +795,17 @@ void Demosaic2x2(std::uint8_t* destination, const std::uint8_t* source, std::uin
                        const bool redOnBottom = ((y + r0) & 1u) != 0;
                        const SourceRow& redLine = redOnBottom ? bottom : top;
                        const SourceRow& blueLine = redOnBottom ? top : bottom;
+#if OSTREL_HAVE_X86_SIMD
+                       if constexpr (detail::kUseWords<Source, Output>) {
+                         if (wordsRow != nullptr) {
+                           const std::size_t topLimit = in.WordsLimit(w, height, y);
+                           const std::size_t bottomLimit = in.WordsLimit(w, height, y + 1);
+                           wordsRow(redLine, blueLine, row, w,
+                                    topLimit < bottomLimit ? topLimit : bottomLimit, out);
+                           return;
+                         }
+                       }
+#endif
                        if (vectorRow != nullptr) {
                          vectorRow(redLine, blueLine, row, w, out);
                        } else {

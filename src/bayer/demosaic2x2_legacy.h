@@ -64,15 +64,15 @@ struct CallShift {
 // Channel widths of the corrections.
 struct Channels8 {
   static constexpr std::uint32_t kTop = 255;
-  using IntClamp = ClampWrap16To8;
 };
 struct Channels16 {
   static constexpr std::uint32_t kTop = 65535;
-  using IntClamp = ClampTo16;
 };
 
 // Corrections of one pixel; each copies what it reads from the record once
-// per call, so the inner loop touches no record memory.
+// per call, so the inner loop touches no record memory. A correction with
+// kHasVector also corrects 16 (Correct16) or 32 (Correct32) pixels of 8-bit
+// channels at a time, when VectorUsable().
 struct NoCorrection {
   explicit NoCorrection(const ColorCorrectionRecord*) noexcept {}
   Rgb operator()(Rgb v) const noexcept { return v; }
@@ -80,15 +80,25 @@ struct NoCorrection {
 
 inline Rgb ToRgb(CorrectedRgb c) noexcept { return Rgb{c.r, c.g, c.b}; }
 
+// The Q10 matrix of an integer record.
 template <class Channels>
 struct IntMatrixCorrection {
-  std::int32_t q[9];
-  explicit IntMatrixCorrection(const ColorCorrectionRecord* record) noexcept {
-    std::copy(AsIntMatrix(*record).coefficients, AsIntMatrix(*record).coefficients + 9, q);
+  pixel::Q10Matrix<Channels::kTop> matrix;
+  explicit IntMatrixCorrection(const ColorCorrectionRecord* record) noexcept
+      : matrix(AsIntMatrix(*record).coefficients) {}
+  Rgb operator()(Rgb v) const noexcept { return ToRgb(matrix.Apply(v.r, v.g, v.b)); }
+  static constexpr bool kHasVector = pixel::Q10Matrix<Channels::kTop>::kHasVector;
+  bool VectorUsable() const noexcept { return matrix.VectorUsable(); }
+#if OSTREL_HAVE_X86_SIMD
+  OSTREL_TARGET_SSSE3 __attribute__((always_inline)) void Correct16(
+      __m128i (&rgb)[3]) const noexcept {
+    matrix.Apply16(rgb[0], rgb[1], rgb[2], rgb);
   }
-  Rgb operator()(Rgb v) const noexcept {
-    return ToRgb(ApplyIntMatrix<typename Channels::IntClamp>(q, v.r, v.g, v.b));
+  OSTREL_TARGET_AVX2 __attribute__((always_inline)) void Correct32(
+      __m256i (&rgb)[3]) const noexcept {
+    matrix.Apply32(rgb[0], rgb[1], rgb[2], rgb);
   }
+#endif
 };
 
 template <class Channels>
@@ -122,40 +132,13 @@ struct GammaMatrixCorrection {
   }
 };
 
-#if OSTREL_HAVE_X86_SIMD
-namespace vector16 {
-
-// The Q10 matrix on 16 pixels of 8-bit channels, exactly as the scalar
-// rule: each row's sum in 32-bit lanes (exact while every coefficient fits
-// 16 bits), shifted right by 10 arithmetically, then the low 16 bits read
-// as signed and saturated to 0..255 - which is the wrap-then-clamp of
-// 8-bit channels.
-OSTREL_TARGET_SSSE3 inline __m128i IntMatrixRow16(const std::int32_t* q, __m128i r, __m128i g,
-                                                  __m128i b) noexcept {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i qRg = _mm_set1_epi32(static_cast<int>((static_cast<std::uint32_t>(q[0]) & 0xFFFFu) |
-                                                      (static_cast<std::uint32_t>(q[1]) << 16)));
-  const __m128i qB = _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(q[2]) & 0xFFFFu));
-  __m128i words[2];
-  for (int half = 0; half < 2; ++half) {
-    const __m128i r16 = half == 0 ? _mm_unpacklo_epi8(r, zero) : _mm_unpackhi_epi8(r, zero);
-    const __m128i g16 = half == 0 ? _mm_unpacklo_epi8(g, zero) : _mm_unpackhi_epi8(g, zero);
-    const __m128i b16 = half == 0 ? _mm_unpacklo_epi8(b, zero) : _mm_unpackhi_epi8(b, zero);
-    __m128i sums[2];
-    for (int quarter = 0; quarter < 2; ++quarter) {
-      const __m128i rg = quarter == 0 ? _mm_unpacklo_epi16(r16, g16) : _mm_unpackhi_epi16(r16, g16);
-      const __m128i b0 = quarter == 0 ? _mm_unpacklo_epi16(b16, zero) : _mm_unpackhi_epi16(b16, zero);
-      const __m128i s = _mm_add_epi32(_mm_madd_epi16(rg, qRg), _mm_madd_epi16(b0, qB));
-      // Low 16 bits of s >> 10, sign-extended.
-      sums[quarter] = _mm_srai_epi32(_mm_slli_epi32(_mm_srai_epi32(s, 10), 16), 16);
-    }
-    words[half] = _mm_packs_epi32(sums[0], sums[1]);
-  }
-  return _mm_packus_epi16(words[0], words[1]);
-}
-
-}  // namespace vector16
-#endif
+namespace detail {
+template <class T, class = void>
+struct HasVectorCorrection : std::false_type {};
+template <class T>
+struct HasVectorCorrection<T, std::void_t<decltype(T::kHasVector)>>
+    : std::bool_constant<T::kHasVector> {};
+}  // namespace detail
 
 // Output policy: precision step, then correction, then the plain output
 // traits Writer (which take the corrected values at the source's scale tag;
@@ -172,28 +155,34 @@ struct CorrectedOut {
     writer.template Write<kScaleBits>(pixel, correct(shift(v)));
   }
 #if OSTREL_HAVE_X86_SIMD
-  // 16 pixels at a time for the Q10 matrix on 8-bit channels, when the
-  // writer has a 16-pixel store and every coefficient fits 16 bits.
-  static constexpr bool kHasVector16 =
-      std::is_same_v<Shift, NoShift> && std::is_same_v<Correction, IntMatrixCorrection<Channels8>> &&
-      detail::HasVector16<Writer>::value;
+  // 16 or 32 pixels at a time when the correction has a vector form, no
+  // precision step comes before it and the writer has the store of that
+  // width.
+  static constexpr bool kHasVector16 = std::is_same_v<Shift, NoShift> &&
+                                       detail::HasVectorCorrection<Correction>::value &&
+                                       detail::HasVector16<Writer>::value;
+  static constexpr bool kHasVector32 = kHasVector16 && detail::HasVector32<Writer>::value;
   bool Vector16Usable() const noexcept {
     if constexpr (kHasVector16) {
-      for (std::int32_t q : correct.q) {
-        if (q < -32768 || q > 32767) return false;
-      }
-      return true;
+      return correct.VectorUsable();
     } else {
       return false;
     }
   }
-  OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
-                                         __m128i r) const noexcept {
+  OSTREL_TARGET_SSSE3 __attribute__((always_inline)) void WriteVector16(
+      std::uint8_t* pixel, __m128i b, __m128i g, __m128i r) const noexcept {
     if constexpr (kHasVector16) {
-      const std::int32_t* q = correct.q;
-      writer.WriteVector16(pixel, vector16::IntMatrixRow16(q + 6, r, g, b),
-                           vector16::IntMatrixRow16(q + 3, r, g, b),
-                           vector16::IntMatrixRow16(q, r, g, b));
+      __m128i rgb[3] = {r, g, b};
+      correct.Correct16(rgb);
+      writer.WriteVector16(pixel, rgb[2], rgb[1], rgb[0]);
+    }
+  }
+  OSTREL_TARGET_AVX2 __attribute__((always_inline)) void WriteVector32(
+      std::uint8_t* pixel, __m256i b, __m256i g, __m256i r) const noexcept {
+    if constexpr (kHasVector32) {
+      __m256i rgb[3] = {r, g, b};
+      correct.Correct32(rgb);
+      writer.WriteVector32(pixel, rgb[2], rgb[1], rgb[0]);
     }
   }
 #endif
@@ -293,17 +282,17 @@ void Demosaic2x2Raw16ToBgr48_Be_Direct(std::uint8_t* destination, const std::uin
 
 // ---------------------------------------------------------------------------
 // Kind dispatchers: a null record runs _NoCorrection; otherwise the kind
-// picks the kernel. Results: 0 done (or, for the open kind the family
-// accepts, nothing written), kRecordKindUnknown, kRecordKindUnsuitable; a
-// refused record leaves the destination untouched.
+// picks the kernel. Results: 0 done, kRecordKindUnknown,
+// kRecordKindUnsuitable; a refused record leaves the destination
+// untouched. Kinds 8 and 9 define no correction, so they are refused like
+// any kind the library does not know rather than accepted with nothing
+// written.
 
 inline constexpr std::int32_t kRecordKindUnknown = -3;
 inline constexpr std::int32_t kRecordKindUnsuitable = -4;
 
-// One family's kernels by kind, and the kinds it takes besides 1, 4, 5:
-// its integer kind (2 for 8-bit outputs, 3 for word outputs) and the open
-// kind whose records it accepts without writing (8 for 8-bit sources, 9
-// for 12- and 16-bit sources).
+// One family's kernels by kind, and the integer kind it takes besides 1,
+// 4, 5 (2 for 8-bit outputs, 3 for word outputs).
 template <class Kernel>
 struct KindTable {
   Kernel none;
@@ -312,7 +301,6 @@ struct KindTable {
   Kernel gamma;
   Kernel gammaMatrix;
   std::int32_t intKind;
-  std::int32_t openKind;
 };
 
 // run(kernel) calls the chosen kernel with the dispatcher's arguments.
@@ -335,9 +323,7 @@ std::int32_t DispatchByKind(const KindTable<Kernel>& table, const ColorCorrectio
     case 5: run(table.gammaMatrix); return 0;
     case 6:
     case 7: return kRecordKindUnsuitable;  // known kinds no conversion applies
-    case 8:
-    case 9: return kind == table.openKind ? 0 : kRecordKindUnsuitable;
-    default: return kRecordKindUnknown;
+    default: return kRecordKindUnknown;    // 8 and 9 included
   }
 }
 

@@ -80,7 +80,7 @@ namespace {
 #define OSTREL_LEGACY16_KIND_TABLE(prefix)                                               \
   KindTable<LegacyDemosaic2x2ShiftKernel> {                                              \
     &prefix##_NoCorrection, &prefix##_FloatMatrix, &prefix##_IntMatrix, &prefix##_Gamma, \
-        &prefix##_GammaMatrix, 3, 9                                                      \
+        &prefix##_GammaMatrix, 3                                                         \
   }
 constexpr KindTable<LegacyDemosaic2x2ShiftKernel> kRaw16ToMono16 =
     OSTREL_LEGACY16_KIND_TABLE(Demosaic2x2Raw16ToMono16_Be);

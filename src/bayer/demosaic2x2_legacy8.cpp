@@ -52,20 +52,20 @@ OSTREL_LEGACY_CORRECTED(Demosaic2x2Raw8ToMono8Rec709_IntMatrix, Raw8Source, Mono
 
 namespace {
 
-#define OSTREL_LEGACY_KIND_TABLE(prefix, intKind, openKind)                             \
+#define OSTREL_LEGACY_KIND_TABLE(prefix, intKind)                                       \
   KindTable<LegacyDemosaic2x2Kernel> {                                                  \
     &prefix##_NoCorrection, &prefix##_FloatMatrix, &prefix##_IntMatrix, &prefix##_Gamma, \
-        &prefix##_GammaMatrix, intKind, openKind                                        \
+        &prefix##_GammaMatrix, intKind                                                  \
   }
 
 constexpr KindTable<LegacyDemosaic2x2Kernel> kRaw8ToMono8 =
-    OSTREL_LEGACY_KIND_TABLE(Demosaic2x2Raw8ToMono8, 2, 8);
+    OSTREL_LEGACY_KIND_TABLE(Demosaic2x2Raw8ToMono8, 2);
 constexpr KindTable<LegacyDemosaic2x2Kernel> kRaw8ToBgr24 =
-    OSTREL_LEGACY_KIND_TABLE(Demosaic2x2Raw8ToBgr24, 2, 8);
+    OSTREL_LEGACY_KIND_TABLE(Demosaic2x2Raw8ToBgr24, 2);
 constexpr KindTable<LegacyDemosaic2x2Kernel> kRaw12ToBgr24 =
-    OSTREL_LEGACY_KIND_TABLE(Demosaic2x2Raw12ToBgr24, 2, 9);
+    OSTREL_LEGACY_KIND_TABLE(Demosaic2x2Raw12ToBgr24, 2);
 constexpr KindTable<LegacyDemosaic2x2Kernel> kRaw12ToBgr48 =
-    OSTREL_LEGACY_KIND_TABLE(Demosaic2x2Raw12ToBgr48, 3, 9);
+    OSTREL_LEGACY_KIND_TABLE(Demosaic2x2Raw12ToBgr48, 3);
 
 #undef OSTREL_LEGACY_KIND_TABLE
 

@@ -26,21 +26,38 @@ struct PairOutput {
   }
 };
 
+// The same output with its two forms for the rows the blocked drivers may
+// write straight into the destination (see chroma_plane_output.h): the
+// converter's output policy and the 2x2 engine's output traits.
+template <auto ConvertPairs, class GroupOut, class PixelOut>
+struct PixelRowOutput : PairOutput<ConvertPairs, GroupOut::kBytesPerPixel> {
+  using Groups = GroupOut;
+  using Pixels = PixelOut;
+};
+
+// The YUV 4:2:2 converter's 8-bit output and the engine's traits of the same code.
+template <class GroupOut, class PixelOut>
+using Yuv422RowOutput = PixelRowOutput<&ConvertUyvyTo<GroupOut>, GroupOut, PixelOut>;
+
 // Output codes 0..8; code 6 (YUV422) has no driver.
 inline constexpr std::uint32_t kChromaOutputCodes = 9;
 using ChromaDriverTable = std::array<Raw8ChromaDriver, kChromaOutputCodes>;
 
 template <ChromaWindow Filter>
 inline constexpr ChromaDriverTable kChromaDrivers = {
-    &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyTo<convert::Mono8Out>, 1>>,
-    &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyTo<convert::Bgr24Out>, 3>>,
-    &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyTo<convert::Bgra32Out>, 4>>,
-    &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyTo<convert::Rgb24Out>, 3>>,
-    &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyTo<convert::Rgba32Out>, 4>>,
-    &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyTo<convert::Mono8Rec709Out>, 1>>,
+    &DemosaicIntRaw8<Filter, Yuv422RowOutput<convert::Mono8Out, Mono8Out<Rec601>>>,
+    &DemosaicIntRaw8<Filter, Yuv422RowOutput<convert::Bgr24Out, Bgr24Out>>,
+    &DemosaicIntRaw8<Filter, Yuv422RowOutput<convert::Bgra32Out, Bgra32Out>>,
+    &DemosaicIntRaw8<Filter, Yuv422RowOutput<convert::Rgb24Out, Rgb24Out>>,
+    &DemosaicIntRaw8<Filter, Yuv422RowOutput<convert::Rgba32Out, Rgba32Out>>,
+    &DemosaicIntRaw8<Filter, Yuv422RowOutput<convert::Mono8Rec709Out, Mono8Out<Rec709>>>,
     nullptr,
-    &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyToMono16, 2>>,
-    &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyToMono16Rec709, 2>>,
+    &DemosaicIntRaw8<Filter, PixelRowOutput<&ConvertUyvyToMono16,
+                                            ZeroExtendedLumaOut<convert::Mono8Out>,
+                                            Mono16Out<Rec601>>>,
+    &DemosaicIntRaw8<Filter, PixelRowOutput<&ConvertUyvyToMono16Rec709,
+                                            ZeroExtendedLumaOut<convert::Mono8Rec709Out>,
+                                            Mono16Out<Rec709>>>,
 };
 
 inline constexpr const ChromaDriverTable& kIntYuv422Drivers = kChromaDrivers<ChromaWindow::kPairs>;

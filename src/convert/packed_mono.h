@@ -1,7 +1,7 @@
 // Converters from mono images in the packed layouts 12Packed, 10p and 12p,
 // and the two bare-buffer unpackers of 12Packed.
 //
-// The packed readers (bayer/packed_readers.h) fix the layouts; here they are
+// The packed readers (pixel/packed_readers.h) fix the layouts; here they are
 // source policies of the per-pixel frame. A frame element is one packing
 // group - the fewest pixels that fill whole bytes: four 10p pixels in five
 // bytes, two 12p or 12Packed pixels in three - so the parallel body reads

@@ -27,41 +27,67 @@ constexpr auto kRaw8 = MakeSupportMatrix<ColorMatrixBayerKernel, MONO8_REC709 + 
     {MONO8_REC709, &bayer::ColorMatrixRaw8ToMono8Rec709},
 });
 
-// 16-bit Bayer: kernel and the bits used it needs (0: any).
+// 16-bit Bayer: the kernels of both byte orders and the bits used the
+// output needs (0: any).
 struct Raw16Row {
-  ColorMatrixBayerKernel kernel;
+  bayer::ColorMatrixRaw16Kernel littleEndian;
+  bayer::ColorMatrixRaw16Kernel bigEndian;
   std::uint32_t bitsUsed;
-  bool listed;
 };
-constexpr Raw16Row Row16(ColorMatrixBayerKernel kernel, std::uint32_t bitsUsed) noexcept {
-  return Raw16Row{kernel, bitsUsed, true};
-}
 struct Raw16Table {
   Raw16Row rows[RGBA16 + 1]{};
 };
+#define OSTREL_RAW16_ROW(code, name, bits) \
+  t.rows[code] = Raw16Row{&bayer::name##_Le, &bayer::name##_Be, bits}
 constexpr Raw16Table MakeRaw16Table() noexcept {
   Raw16Table t{};
-  t.rows[MONO8] = Row16(&bayer::ColorMatrixRaw16ToMono8_Le, 0);
-  t.rows[MONO8_REC709] = Row16(&bayer::ColorMatrixRaw16ToMono8Rec709_Le, 0);
-  t.rows[MONO16] = Row16(&bayer::ColorMatrixRaw16ToMono16_Le, 16);
-  t.rows[MONO16_REC709] = Row16(&bayer::ColorMatrixRaw16ToMono16Rec709_Le, 16);
-  t.rows[BGRA16] = Row16(&bayer::ColorMatrixRaw16ToBgra16_Le, 16);
-  t.rows[RGBA16] = Row16(&bayer::ColorMatrixRaw16ToRgba16_Le, 16);
-  t.rows[MONO10_REC601] = Row16(&bayer::ColorMatrixRaw16ToMono10Rec601_Le, 10);
-  t.rows[MONO10_REC709] = Row16(&bayer::ColorMatrixRaw16ToMono10Rec709_Le, 10);
-  t.rows[BGR10] = Row16(&bayer::ColorMatrixRaw16ToBgr10_Le, 10);
-  t.rows[BGRA10] = Row16(&bayer::ColorMatrixRaw16ToBgra10_Le, 10);
-  t.rows[RGB10] = Row16(&bayer::ColorMatrixRaw16ToRgb10_Le, 10);
-  t.rows[RGBA10] = Row16(&bayer::ColorMatrixRaw16ToRgba10_Le, 10);
-  t.rows[MONO12_REC601] = Row16(&bayer::ColorMatrixRaw16ToMono12Rec601_Le, 12);
-  t.rows[MONO12_REC709] = Row16(&bayer::ColorMatrixRaw16ToMono12Rec709_Le, 12);
-  t.rows[BGR12] = Row16(&bayer::ColorMatrixRaw16ToBgr12_Le, 12);
-  t.rows[BGRA12] = Row16(&bayer::ColorMatrixRaw16ToBgra12_Le, 12);
-  t.rows[RGB12] = Row16(&bayer::ColorMatrixRaw16ToRgb12_Le, 12);
-  t.rows[RGBA12] = Row16(&bayer::ColorMatrixRaw16ToRgba12_Le, 12);
+  OSTREL_RAW16_ROW(MONO8, ColorMatrixRaw16ToMono8, 0);
+  OSTREL_RAW16_ROW(MONO8_REC709, ColorMatrixRaw16ToMono8Rec709, 0);
+  OSTREL_RAW16_ROW(BGR48, ColorMatrixRaw16ToBgr48, 0);
+  OSTREL_RAW16_ROW(MONO16, ColorMatrixRaw16ToMono16, 16);
+  OSTREL_RAW16_ROW(MONO16_REC709, ColorMatrixRaw16ToMono16Rec709, 16);
+  OSTREL_RAW16_ROW(BGRA16, ColorMatrixRaw16ToBgra16, 16);
+  OSTREL_RAW16_ROW(RGBA16, ColorMatrixRaw16ToRgba16, 16);
+  OSTREL_RAW16_ROW(MONO10_REC601, ColorMatrixRaw16ToMono10Rec601, 10);
+  OSTREL_RAW16_ROW(MONO10_REC709, ColorMatrixRaw16ToMono10Rec709, 10);
+  OSTREL_RAW16_ROW(BGR10, ColorMatrixRaw16ToBgr10, 10);
+  OSTREL_RAW16_ROW(BGRA10, ColorMatrixRaw16ToBgra10, 10);
+  OSTREL_RAW16_ROW(RGB10, ColorMatrixRaw16ToRgb10, 10);
+  OSTREL_RAW16_ROW(RGBA10, ColorMatrixRaw16ToRgba10, 10);
+  OSTREL_RAW16_ROW(MONO12_REC601, ColorMatrixRaw16ToMono12Rec601, 12);
+  OSTREL_RAW16_ROW(MONO12_REC709, ColorMatrixRaw16ToMono12Rec709, 12);
+  OSTREL_RAW16_ROW(BGR12, ColorMatrixRaw16ToBgr12, 12);
+  OSTREL_RAW16_ROW(BGRA12, ColorMatrixRaw16ToBgra12, 12);
+  OSTREL_RAW16_ROW(RGB12, ColorMatrixRaw16ToRgb12, 12);
+  OSTREL_RAW16_ROW(RGBA12, ColorMatrixRaw16ToRgba12, 12);
   return t;
 }
+#undef OSTREL_RAW16_ROW
 constexpr Raw16Table kRaw16 = MakeRaw16Table();
+
+// The 16-bit Bayer rows: the output's row, its bits-used condition, then
+// the sample layout of the record. Byte order 1 is big-endian, any other
+// value little-endian; alignment 1 (significant bits in the low bits)
+// moves the samples up by 16 - bits used, which needs bits used 8..16, and
+// any other alignment takes the words as they are. BGR48 takes bits used
+// 8..16 only.
+OslErrorCode RunRaw16(std::uint32_t code, const OslImage& source, const OslImage& destination,
+                      std::uint32_t pattern, const IntMatrixRecord& record) noexcept {
+  const OslPixelInfo& info = source.imageInfo.pixelInfo;
+  const Raw16Row& row = kRaw16.rows[code];
+  if (row.littleEndian == nullptr) return OSL_ERR_BAD_PARAMETER;
+  if (row.bitsUsed != 0 && row.bitsUsed != info.bitsUsed) return OSL_ERR_NOT_IMPLEMENTED;
+  const bool lowBits = info.alignment == 1;
+  const bool bitsUsedInRange = info.bitsUsed >= 8 && info.bitsUsed <= 16;
+  if ((lowBits || code == BGR48) && !bitsUsedInRange) return OSL_ERR_NOT_IMPLEMENTED;
+  const std::uint32_t shift = lowBits ? 16u - info.bitsUsed : 0u;
+  const bayer::ColorMatrixRaw16Kernel kernel =
+      info.byteOrder == 1 ? row.bigEndian : row.littleEndian;
+  kernel(static_cast<std::uint8_t*>(destination.data),
+         static_cast<const std::uint8_t*>(source.data), source.imageInfo.width,
+         source.imageInfo.height, pattern, shift, &record.header);
+  return OSL_ERR_SUCCESS;
+}
 
 // 8-bit RGB family: [layout - RGB][output code - BGR24].
 constexpr ColorMatrixPixelKernel kRgbFamily[4][4] = {
@@ -98,6 +124,7 @@ OslErrorCode TransformWithColorMatrix(const OslImage& source, const OslImage& de
   const std::uint32_t layout = info.pixelLayout;
   const std::uint32_t width = source.imageInfo.width;
   const std::uint32_t height = source.imageInfo.height;
+  if (!PixelCountFits32(width, height)) return OSL_ERR_BAD_PARAMETER;
   if (layout < OSL_LAYOUT_BAYER || layout > OSL_LAYOUT_BGRA) return OSL_ERR_BAD_PARAMETER;
   if (!ImageBytesRepresentable(width, height, kLargestBytesPerPixel)) return OSL_ERR_BAD_PARAMETER;
 
@@ -121,24 +148,12 @@ OslErrorCode TransformWithColorMatrix(const OslImage& source, const OslImage& de
         if (kernel == nullptr) return OSL_ERR_BAD_PARAMETER;
         return RunBayer(kernel, source, destination, pattern, record);
       }
-      if (info.bitsPerPixel == 16) {
-        if (code == BGR48) {
-          // Big-endian words shifted right by 16 - bits used; only shifts
-          // 0..8 are defined for that kernel.
-          if (info.bitsUsed < 8 || info.bitsUsed > 16) return OSL_ERR_NOT_IMPLEMENTED;
-          bayer::Demosaic2x2Raw16ToBgr48_Be_IntMatrix(
-              static_cast<std::uint8_t*>(destination.data),
-              static_cast<const std::uint8_t*>(source.data), width, height, pattern,
-              16u - info.bitsUsed, &record.header);
-          return OSL_ERR_SUCCESS;
-        }
-        const Raw16Row& row = kRaw16.rows[code];
-        if (!row.listed) return OSL_ERR_BAD_PARAMETER;
-        if (row.bitsUsed != 0 && row.bitsUsed != info.bitsUsed) return OSL_ERR_NOT_IMPLEMENTED;
-        return RunBayer(row.kernel, source, destination, pattern, record);
-      }
+      if (info.bitsPerPixel == 16) return RunRaw16(code, source, destination, pattern, record);
       return OSL_ERR_BAD_PARAMETER;
     case OSL_LAYOUT_BAYER_PACKED:
+      // The record's depth is tested before any sample is read, as on the
+      // plain route.
+      if (info.bitsPerPixel != 12) return OSL_ERR_BAD_PARAMETER;
       if (code == BGR24) {
         return RunBayer(&bayer::ColorMatrixRaw12ToBgr24, source, destination, pattern, record);
       }

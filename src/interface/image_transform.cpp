@@ -7,6 +7,7 @@
 
 #include "interface/color_matrix_path.h"
 #include "interface/guard.h"
+#include "interface/transform_common.h"
 #include "interface/transform_mono_internal.h"
 #include "model/output_format_select.h"
 #include "ostrel/transform_bayer.h"
@@ -135,13 +136,16 @@ OslErrorCode Dispatch(const Call& c, const OslTransformParameter* parameters,
       if (c.in.bitsPerPixel != 32) return OSL_ERR_BAD_PARAMETER;
       return (c.in.pixelLayout == OSL_LAYOUT_RGBA ? &OslRGBA8ImageTransform : &OslBGRA8ImageTransform)(
           c.destination, c.source, c.pixelCount, c.code);
+    // The YUV rows test the record's depth like every other row: the
+    // transforms read 12, 16 or 24 bits per pixel whatever the record says.
     case OSL_LAYOUT_YUV411:
-      if (c.width % 4u != 0) return OSL_ERR_BAD_PARAMETER;
+      if (c.in.bitsPerPixel != 12 || c.width % 4u != 0) return OSL_ERR_BAD_PARAMETER;
       return OslYUV411ImageTransform(c.destination, c.source, c.pixelCount, c.code);
     case OSL_LAYOUT_YUV422:
-      if (c.width % 2u != 0) return OSL_ERR_BAD_PARAMETER;
+      if (c.in.bitsPerPixel != 16 || c.width % 2u != 0) return OSL_ERR_BAD_PARAMETER;
       return OslYUV422ImageTransform(c.destination, c.source, c.pixelCount, c.code);
     case OSL_LAYOUT_YUV444:
+      if (c.in.bitsPerPixel != 24) return OSL_ERR_BAD_PARAMETER;
       return OslYUV444ImageTransform(c.destination, c.source, c.pixelCount, c.code);
     case OSL_LAYOUT_MONO_P:
       if (c.in.byteOrder != 0) return OSL_ERR_NOT_IMPLEMENTED;
@@ -174,11 +178,11 @@ OslErrorCode ImageTransform(const OslImage* source, const OslImage* destination,
   if (const OslErrorCode status = model::SelectOutputFormat(&code, *destination)) return status;
   if (code == YUV422 && in.width % 2u != 0) return OSL_ERR_BAD_PARAMETER;
   // The pixel-count transforms take a 32-bit count: an image with more
-  // pixels is refused rather than converted in part.
-  const std::uint64_t pixels = std::uint64_t{in.width} * in.height;
-  if (pixels > UINT32_MAX) return OSL_ERR_BAD_PARAMETER;
+  // pixels is refused rather than converted in part (the colour-matrix
+  // path makes the same test).
+  if (!PixelCountFits32(in.width, in.height)) return OSL_ERR_BAD_PARAMETER;
   const Call call{destination->data, source->data,        in.width, in.height,
-                  static_cast<std::uint32_t>(pixels), code, in.pixelInfo,
+                  in.width * in.height, code, in.pixelInfo,
                   destination->imageInfo.pixelInfo};
   return Dispatch(call, parameters, count);
 }

@@ -62,6 +62,12 @@ constexpr bool ImageBytesRepresentable(std::uint64_t width, std::uint64_t height
   return width * height <= limit / bytesPerPixel;
 }
 
+// True when width x height fits the 32-bit pixel count the transform entry
+// hands on; every route of the entry refuses a larger image.
+constexpr bool PixelCountFits32(std::uint32_t width, std::uint32_t height) noexcept {
+  return std::uint64_t{width} * height <= std::numeric_limits<std::uint32_t>::max();
+}
+
 // Same-format copy of the 8-bit RGB family: nothing to do in place.
 inline void CopySameFormat8(void* destination, const void* source, std::size_t bytes) noexcept {
   if (destination != source) std::memcpy(destination, source, bytes);

@@ -83,7 +83,12 @@ OslErrorCode SelectOutputFormat(std::uint32_t* code, const OslImage& destination
     case OSL_LAYOUT_BGR: return SelectColour(code, info, kBgr);
     case OSL_LAYOUT_RGBA: return SelectColour(code, info, kRgba);
     case OSL_LAYOUT_BGRA: return SelectColour(code, info, kBgra);
-    case OSL_LAYOUT_YUV422: *code = YUV422; return OSL_ERR_SUCCESS;
+    case OSL_LAYOUT_YUV422:
+      // The YUV 4:2:2 writers store 16 bits per pixel; a record that says
+      // otherwise describes a buffer they would overrun.
+      if (info.bitsPerPixel != 16) return OSL_ERR_BAD_PARAMETER;
+      *code = YUV422;
+      return OSL_ERR_SUCCESS;
     default: return OSL_ERR_BAD_PARAMETER;
   }
 }
