@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -393,7 +394,6 @@ TEST(ChromaDrivers, EveryBlockSizeWritesTheSameBytes) {
   using Bgr24 = ostrel::bayer::PixelRowOutput<&ostrel::convert::ConvertYuv422ToBgr24,
                                               ostrel::convert::Bgr24Out, ostrel::bayer::Bgr24Out>;
   using Rgba32 = ostrel::bayer::PairOutput<&ostrel::convert::ConvertYuv422ToRgba32, 4>;
-  ScopedThreads team(kFixtureTeam);
   struct Window {
     Mode mode;
     bool (*bgr24)(std::uint8_t*, const std::uint8_t*, std::uint32_t, std::uint32_t,
@@ -410,6 +410,12 @@ TEST(ChromaDrivers, EveryBlockSizeWritesTheSameBytes) {
        &DemosaicIntRaw8InBlocks<ChromaWindow::kLcaav, Rgba32>},
   };
   const std::uint32_t sizes[][2] = {{6, 2}, {4, 4}, {2, 12}, {8, 10}, {10, 14}, {40, 22}, {70, 12}};
+  // Each block a task of its own on a small team (every run starts afresh),
+  // and the pool's own split, where these small frames run as one run of
+  // blocks whose rows carry from block to block.
+  for (bool split : {true, false}) {
+  std::unique_ptr<ScopedThreads> team;
+  if (split) team = std::make_unique<ScopedThreads>(kFixtureTeam);
   for (const auto& s : sizes) {
     const std::uint32_t w = s[0], h = s[1];
     const Bytes mosaic = RandomBytes(std::size_t{w} * h, w + 7 * h);
@@ -429,6 +435,7 @@ TEST(ChromaDrivers, EveryBlockSizeWritesTheSameBytes) {
         }
       }
     }
+  }
   }
 }
 
