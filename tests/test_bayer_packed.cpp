@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -16,8 +17,10 @@
 #include "bayer/packed_readers.h"
 #include "ostrel/legacy_transform.h"
 #include "ostrel/transform_bayer.h"
+#include "platform/cpu.h"
 #include "support/any_parity_bayer_sizes.h"
 #include "support/end_guarded_source.h"
+#include "support/engine_paths.h"
 #include "support/guarded_buffer.h"
 #include "support/packed_streams.h"
 #include "support/threads.h"
@@ -369,15 +372,8 @@ TEST(Demosaic2x2Packed, FourthChannelRules) {
 // 10p and 12p start rows on every even bit); heights reach the stream's end
 // from short and odd frames.
 
-template <class Source>
-struct PerPixel : Source {
-  static constexpr bool kHasVector16 = false;
-  static constexpr bool kHasWords16 = false;
-};
-template <class Source>
-struct Vector16Only : Source {
-  static constexpr bool kHasVector32 = false;
-};
+using ostrel::test::PerPixel;
+using ostrel::test::Vector16Only;
 
 // The per-pixel path on the calling thread alone.
 template <class Source, class Output, class Edge>
@@ -456,6 +452,34 @@ TEST(Demosaic2x2Packed, VectorPathsWriteThePerPixelBytes) {
       }
     }
   }
+}
+
+// The vector paths really run on frames wide enough for them: 10p and 12p
+// through 16-bit lanes, 12Packed in 32-pixel blocks (where the processor has
+// AVX2; the 16-pixel blocks where it has SSSE3 only).
+TEST(Demosaic2x2Packed, WideFramesTakeTheVectorPaths) {
+  const std::uint32_t w = 258, h = 4;
+  const auto counted = [&](auto source, auto output, Family family) {
+    using Source = decltype(source);
+    using Counting = ostrel::test::CountingOut<decltype(output)>;
+    const auto bytes = Pack(family, RandomSamples(std::size_t{w} * h, DepthOf(family), 7));
+    ostrel::test::BlockCounts counts;
+    const Counting out{decltype(output){}, &counts};
+    GuardedBuffer dst(std::size_t{w} * h * Counting::kBytesPerPixel);
+    b::Demosaic2x2<Source, Counting, b::CopyLastPixel>(dst.data(), bytes.data(), w, h, 0, source, out);
+    return std::array<long, 3>{counts.of16.load(), counts.of32.load(), counts.words32.load()};
+  };
+  const bool avx2 = ostrel::platform::CpuHasAvx2(), ssse3 = ostrel::platform::CpuHasSsse3();
+  for (const auto& n : {counted(b::Packed10pSource{}, b::Bgr24Out{}, Family::kRaw10p),
+                        counted(b::Packed12pSource{}, b::Mono8Out<b::Rec601>{}, Family::kRaw12p),
+                        counted(b::Packed12pSource{}, b::Mono16Out<b::Rec709>{}, Family::kRaw12p)}) {
+    EXPECT_EQ(n[2] > 0, avx2);
+    EXPECT_EQ(n[0] + n[1], 0);
+  }
+  const auto top = counted(b::Packed12TopByteSource{}, b::Rgba32Out{}, Family::kRaw12Top);
+  EXPECT_EQ(top[1] > 0, avx2);
+  EXPECT_EQ(top[0] > 0, ssse3 && !avx2);
+  EXPECT_EQ(top[2], 0);
 }
 
 // --- Transforms ---------------------------------------------------------------
