@@ -93,6 +93,15 @@ class LoopBodyScope {
 // This thread's index in the arena it runs in now.
 int ArenaThreadIndex() noexcept;
 
+// Runs one range of a loop's body. Kept out of line, as an outlined parallel
+// region would be: a kernel inlined into the loop machinery can exhaust the
+// compiler's growth budget there and lose the inlining of its own per-pixel
+// helpers.
+template <class Index, class Body>
+[[gnu::noinline]] void RunRange(const Body& body, Index first, Index last) noexcept {
+  body(first, last);
+}
+
 inline std::int64_t GrainFor(std::size_t bytesPerIndex) noexcept {
   if (bytesPerIndex == 0) return 1;
   const std::size_t grain = kTaskBytes / bytesPerIndex;
@@ -118,20 +127,20 @@ inline void ParallelForRanges(Index begin, Index end, const Body& body,
             : detail::GrainFor(bytesPerIndex);
   if (limit == 1 || detail::InsideLoopBody() || (last - first <= grain && !split)) {
     const detail::LoopBodyScope scope(0);
-    body(static_cast<Index>(first), static_cast<Index>(last));
+    detail::RunRange(body, static_cast<Index>(first), static_cast<Index>(last));
     return;
   }
   const detail::LoopInFlight inFlight;
   if (inFlight.Crowded() && !split) {
     const detail::LoopBodyScope scope(0);
-    body(static_cast<Index>(first), static_cast<Index>(last));
+    detail::RunRange(body, static_cast<Index>(first), static_cast<Index>(last));
     return;
   }
   const auto run = [&] {
     using Range = oneapi::tbb::blocked_range<std::int64_t>;
     const auto task = [&](const Range& range) {
       const detail::LoopBodyScope scope(detail::ArenaThreadIndex());
-      body(static_cast<Index>(range.begin()), static_cast<Index>(range.end()));
+      detail::RunRange(body, static_cast<Index>(range.begin()), static_cast<Index>(range.end()));
     };
     if (split) {
       oneapi::tbb::parallel_for(Range(first, last, static_cast<std::size_t>(grain)), task,
