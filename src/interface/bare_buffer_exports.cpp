@@ -353,7 +353,7 @@ Verdict RouteCreateColorCorrectionMatrix_Int16(const float* matrix,
 namespace bare = ostrel::interface::bare;
 
 #define OSTREL_PAIR(Name, Params, Args) \
-  OSTREL_GEOMETRY_EXPORT_PAIR_BY_FAMILY(Name, bare::Route##Name, Params, Args)
+  OSTREL_EXPORT_PAIR_BY_FAMILY(Name, bare::Route##Name, Params, Args)
 #define OSTREL_COUNT_PARAMS (uint8_t * destination, const uint8_t* source, uint32_t pixelCount)
 #define OSTREL_COUNT_ARGS (destination, source, pixelCount)
 #define OSTREL_Y16EX_PARAMS                                                      \

@@ -1,7 +1,7 @@
 // Routing of the bare-buffer conversions, shared by both families.
 //
 // A route checks the arguments in the documented order, calls one kernel and
-// answers a Verdict (geometry_routing.h); each family turns it into its own
+// answers a Verdict (status_policy.h); each family turns it into its own
 // status. Where the families check differently the route is a template over
 // the family:
 // - the main family refuses sizes a kernel cannot take (-7 for any bad
@@ -19,18 +19,11 @@
 
 #include <cstdint>
 
-#include "interface/geometry_routing.h"
+#include "bayer/kind_dispatch.h"
+#include "interface/status_policy.h"
 #include "interface/transform_common.h"
 
 namespace ostrel::interface::bare {
-
-using geometry::BadArgument;
-using geometry::Done;
-using geometry::LegacyFamily;
-using geometry::MainFamily;
-using geometry::OutOfMemory;
-using geometry::Refused;
-using geometry::Verdict;
 
 inline constexpr std::uint32_t kPatternPosition = 5;
 inline constexpr std::uint32_t kRecordPosition = 6;  // the record status of every _CC export
@@ -77,21 +70,15 @@ Verdict RouteBayer(const BayerRules& rules, void* destination, const void* sourc
                    std::uint32_t width, std::uint32_t height, std::uint32_t pattern,
                    const Kernel& kernel) noexcept {
   const Verdict checked = CheckBayer<Family>(rules, destination, source, width, height, pattern);
-  if (checked.outcome != geometry::Outcome::kDone) return checked;
+  if (!checked.IsDone()) return checked;
   return kernel(static_cast<std::uint8_t*>(destination), static_cast<const std::uint8_t*>(source),
                 width, height, KernelPatternCode(pattern));
 }
 
-// The answer of a kind dispatcher: a refused record (-3 unknown kind, -4
-// unsuitable kind) is the record argument's fault; anything else is done.
+// The answer of a kind dispatcher: a refused record (unknown or unsuitable
+// kind) is the record argument's fault; anything else is done.
 constexpr Verdict FromDispatch(std::int32_t result) noexcept {
-  return result == -3 || result == -4 ? BadArgument(kRecordPosition) : Done();
+  return bayer::RefusesRecord(result) ? BadArgument(kRecordPosition) : Done();
 }
-
-// A kernel that reports failure with false.
-constexpr Verdict FromKernel(bool ok) noexcept { return ok ? Done() : Refused(); }
-
-// A chroma-filtered driver: false means it could not get its scratch memory.
-constexpr Verdict FromDriver(bool ok) noexcept { return ok ? Done() : OutOfMemory(); }
 
 }  // namespace ostrel::interface::bare
