@@ -144,7 +144,7 @@ LegacyStatus RunCygm(const Table& drivers, bool binned, void* destination, const
 using Row2x2 = std::pair<std::uint32_t, b::Demosaic2x2Kernel>;
 using Row3x3 = std::pair<std::uint32_t, b::Demosaic3x3Kernel>;
 
-constexpr Row2x2 kRaw8[] = {
+const Row2x2 kRaw8[] = {
     {MONO8, b::Demosaic2x2Raw8ToMono8},   {BGR24, b::Demosaic2x2Raw8ToBgr24},
     {BGRA32, b::Demosaic2x2Raw8ToBgra32}, {RGB24, b::Demosaic2x2Raw8ToRgb24},
     {RGBA32, b::Demosaic2x2Raw8ToRgba32}, {MONO8_REC709, b::Demosaic2x2Raw8ToMono8Rec709},
@@ -157,23 +157,23 @@ constexpr Row3x3 kRaw8_3x3[] = {
     {RGBA32, b::Demosaic3x3Raw8ToRgba32}, {MONO8_REC709, b::Demosaic3x3Raw8ToMono8Rec709},
     {MONO16, b::Demosaic3x3Raw8ToMono16}, {MONO16_REC709, b::Demosaic3x3Raw8ToMono16Rec709},
 };
-constexpr Row2x2 kRaw16[] = {
+const Row2x2 kRaw16[] = {
     {MONO8, b::Demosaic2x2Raw16ToMono8_Le},   {BGR24, b::Demosaic2x2Raw16ToBgr24_Le},
     {BGRA32, b::Demosaic2x2Raw16ToBgra32_Le}, {RGB24, b::Demosaic2x2Raw16ToRgb24_Le},
     {RGBA32, b::Demosaic2x2Raw16ToRgba32_Le}, {MONO8_REC709, b::Demosaic2x2Raw16ToMono8Rec709_Le},
 };
-constexpr Row2x2 kRaw12[] = {
+const Row2x2 kRaw12[] = {
     {MONO8, b::Demosaic2x2Raw12ToMono8},   {BGR24, b::Demosaic2x2Raw12ToBgr24},
     {BGRA32, b::Demosaic2x2Raw12ToBgra32}, {RGB24, b::Demosaic2x2Raw12ToRgb24},
     {RGBA32, b::Demosaic2x2Raw12ToRgba32}, {MONO8_REC709, b::Demosaic2x2Raw12ToMono8Rec709},
 };
-constexpr Row2x2 kRaw10p[] = {
+const Row2x2 kRaw10p[] = {
     {MONO8, b::Demosaic2x2Raw10pToMono8},   {BGR24, b::Demosaic2x2Raw10pToBgr24},
     {BGRA32, b::Demosaic2x2Raw10pToBgra32}, {RGB24, b::Demosaic2x2Raw10pToRgb24},
     {RGBA32, b::Demosaic2x2Raw10pToRgba32}, {MONO8_REC709, b::Demosaic2x2Raw10pToMono8Rec709},
     {MONO16, b::Demosaic2x2Raw10pToMono16}, {MONO16_REC709, b::Demosaic2x2Raw10pToMono16Rec709},
 };
-constexpr Row2x2 kRaw12p[] = {
+const Row2x2 kRaw12p[] = {
     {MONO8, b::Demosaic2x2Raw12pToMono8},   {BGR24, b::Demosaic2x2Raw12pToBgr24},
     {BGRA32, b::Demosaic2x2Raw12pToBgra32}, {RGB24, b::Demosaic2x2Raw12pToRgb24},
     {RGBA32, b::Demosaic2x2Raw12pToRgba32}, {MONO8_REC709, b::Demosaic2x2Raw12pToMono8Rec709},

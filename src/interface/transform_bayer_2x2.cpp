@@ -47,7 +47,7 @@ OslErrorCode RunBayer2x2(const BayerRow (&rows)[N], std::uint32_t maxOutput, std
   return OSL_ERR_SUCCESS;
 }
 
-constexpr BayerRow kRaw16Rows[] = {
+const BayerRow kRaw16Rows[] = {
     {MONO8, b::Demosaic2x2Raw16ToMono8_Le, 1, false},
     {BGR24, b::Demosaic2x2Raw16ToBgr24_Le, 3, false},
     {BGRA32, b::Demosaic2x2Raw16ToBgra32_Le, 4, false},
@@ -62,7 +62,7 @@ constexpr BayerRow kRaw16Rows[] = {
     {RGBA16, b::Demosaic2x2Raw16ToRgba16_Le, 8, false},
 };
 
-constexpr BayerRow kRaw12Rows[] = {
+const BayerRow kRaw12Rows[] = {
     {MONO8, b::Demosaic2x2Raw12ToMono8, 1, false},
     {BGR24, b::Demosaic2x2Raw12ToBgr24, 3, false},
     {BGRA32, b::Demosaic2x2Raw12ToBgra32, 4, false},
@@ -77,7 +77,7 @@ constexpr BayerRow kRaw12Rows[] = {
     {RGBA12, b::Demosaic2x2Raw12ToRgba12, 8, true},
 };
 
-constexpr BayerRow kRaw12pRows[] = {
+const BayerRow kRaw12pRows[] = {
     {MONO8, b::Demosaic2x2Raw12pToMono8, 1, false},
     {BGR24, b::Demosaic2x2Raw12pToBgr24, 3, false},
     {BGRA32, b::Demosaic2x2Raw12pToBgra32, 4, false},
@@ -92,7 +92,7 @@ constexpr BayerRow kRaw12pRows[] = {
     {RGBA12, b::Demosaic2x2Raw12pToRgba12, 8, true},
 };
 
-constexpr BayerRow kRaw10pRows[] = {
+const BayerRow kRaw10pRows[] = {
     {MONO8, b::Demosaic2x2Raw10pToMono8, 1, false},
     {BGR24, b::Demosaic2x2Raw10pToBgr24, 3, false},
     {BGRA32, b::Demosaic2x2Raw10pToBgra32, 4, false},

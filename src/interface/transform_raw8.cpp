@@ -12,18 +12,6 @@ using bayer::Demosaic2x2Kernel;
 
 constexpr std::uint64_t kLargestBytesPerPixel = 4;  // BGRA32 / RGBA32
 
-constexpr auto kRaw8Matrix = MakeSupportMatrix<Demosaic2x2Kernel, MONO16_REC709 + 1>({
-    {MONO8, &bayer::Demosaic2x2Raw8ToMono8},
-    {BGR24, &bayer::Demosaic2x2Raw8ToBgr24},
-    {BGRA32, &bayer::Demosaic2x2Raw8ToBgra32},
-    {RGB24, &bayer::Demosaic2x2Raw8ToRgb24},
-    {RGBA32, &bayer::Demosaic2x2Raw8ToRgba32},
-    {MONO8_REC709, &bayer::Demosaic2x2Raw8ToMono8Rec709},
-    {YUV422, &bayer::Demosaic2x2Raw8ToYuv422},
-    {MONO16, &bayer::Demosaic2x2Raw8ToMono16},
-    {MONO16_REC709, &bayer::Demosaic2x2Raw8ToMono16Rec709},
-});
-
 }  // namespace
 }  // namespace ostrel::interface
 
@@ -37,7 +25,7 @@ extern "C" OSL_API OslErrorCode OslRaw8ImageTransform(void* destination, const v
     if (const OslErrorCode status = CheckBayerArguments(destination, source, width, height,
                                                         bayerPattern, kLargestBytesPerPixel, &args))
       return status;
-    const Demosaic2x2Kernel kernel = kRaw8Matrix.Find(outputFormat);
+    const Demosaic2x2Kernel kernel = ostrel::bayer::kDemosaic2x2Raw8.Find(outputFormat);
     if (kernel == nullptr) return OSL_ERR_NOT_IMPLEMENTED;
     kernel(args.destination, args.source, args.width, args.height, args.pattern);
     return OSL_ERR_SUCCESS;
