@@ -32,11 +32,26 @@ using Demosaic2x2Kernel = void (*)(std::uint8_t* destination, const std::uint8_t
 // A source's kernels by OutputFormat code; null where it has none.
 using Demosaic2x2Table = model::OutputKernelTable<Demosaic2x2Kernel>;
 
-extern const Demosaic2x2Table kDemosaic2x2Raw8;     // codes 0-8
+// Each source's table and the codes it serves.
+extern const Demosaic2x2Table kDemosaic2x2Raw8;  // codes 0-8
+using Demosaic2x2Raw8Codes =
+    model::JoinOutputCodes<model::ByteOutputs, model::OutputCodes<YUV422>, model::Mono16Outputs>;
 extern const Demosaic2x2Table kDemosaic2x2Raw16Le;  // 0-5, 7-10, 23, 30
-extern const Demosaic2x2Table kDemosaic2x2Raw12;    // 0-5, 13, 14, 18, 21, 25, 28
-extern const Demosaic2x2Table kDemosaic2x2Raw10p;   // 0-5, 7, 8, 11, 12, 17, 20, 24, 27
-extern const Demosaic2x2Table kDemosaic2x2Raw12p;   // 0-5, 7, 8, 13, 14, 18, 21, 25, 28
+using Demosaic2x2Raw16LeCodes =
+    model::JoinOutputCodes<model::ByteOutputs, model::MonoWordOutputs<16>,
+                           model::ColourWordOutputs<16>>;
+extern const Demosaic2x2Table kDemosaic2x2Raw12;  // 0-5, 13, 14, 18, 21, 25, 28
+using Demosaic2x2Raw12Codes =
+    model::JoinOutputCodes<model::ByteOutputs, model::MonoWordOutputs<12>,
+                           model::ColourWordOutputs<12>>;
+extern const Demosaic2x2Table kDemosaic2x2Raw10p;  // 0-5, 7, 8, 11, 12, 17, 20, 24, 27
+using Demosaic2x2Raw10pCodes =
+    model::JoinOutputCodes<model::ByteOutputs, model::Mono16Outputs, model::MonoWordOutputs<10>,
+                           model::ColourWordOutputs<10>>;
+extern const Demosaic2x2Table kDemosaic2x2Raw12p;  // 0-5, 7, 8, 13, 14, 18, 21, 25, 28
+using Demosaic2x2Raw12pCodes =
+    model::JoinOutputCodes<model::ByteOutputs, model::Mono16Outputs, model::MonoWordOutputs<12>,
+                           model::ColourWordOutputs<12>>;
 
 // ---------------------------------------------------------------------------
 // Kernels by name

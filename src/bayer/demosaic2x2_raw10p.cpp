@@ -6,6 +6,6 @@ namespace ostrel::bayer {
 
 constexpr Demosaic2x2Table kDemosaic2x2Raw10p =
     model::MakeOutputKernelTable<Demosaic2x2Family<Packed10pSource, CopyLastPixel>>(
-        ByteOutputs{}, Mono16Outputs{}, MonoWordOutputs<10>{}, ColourWordOutputs<10>{});
+        Demosaic2x2Raw10pCodes{});
 
 }  // namespace ostrel::bayer

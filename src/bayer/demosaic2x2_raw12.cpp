@@ -8,6 +8,6 @@ namespace ostrel::bayer {
 constexpr Demosaic2x2Table kDemosaic2x2Raw12 =
     model::MakeOutputKernelTable<Demosaic2x2Family<Packed12TopByteSource, LastPairFromCell,
                                                    Packed12Source, CopyLastPixel>>(
-        ByteOutputs{}, MonoWordOutputs<12>{}, ColourWordOutputs<12>{});
+        Demosaic2x2Raw12Codes{});
 
 }  // namespace ostrel::bayer

@@ -6,6 +6,6 @@ namespace ostrel::bayer {
 
 constexpr Demosaic2x2Table kDemosaic2x2Raw12p =
     model::MakeOutputKernelTable<Demosaic2x2Family<Packed12pSource, CopyLastPixel>>(
-        ByteOutputs{}, Mono16Outputs{}, MonoWordOutputs<12>{}, ColourWordOutputs<12>{});
+        Demosaic2x2Raw12pCodes{});
 
 }  // namespace ostrel::bayer

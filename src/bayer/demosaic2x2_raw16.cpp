@@ -5,7 +5,7 @@ namespace ostrel::bayer {
 
 constexpr Demosaic2x2Table kDemosaic2x2Raw16Le =
     model::MakeOutputKernelTable<Demosaic2x2Family<Raw16LeSource, CopyLastPixel>>(
-        ByteOutputs{}, MonoWordOutputs<16>{}, ColourWordOutputs<16>{});
+        Demosaic2x2Raw16LeCodes{});
 
 OSTREL_DEFINE_DEMOSAIC2X2(Demosaic2x2Raw16ToBgr24_Be_Direct, Raw16FirstByteSource, Bgr24Out,
                           CopyLastPixel)

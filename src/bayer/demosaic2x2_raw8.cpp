@@ -5,7 +5,7 @@ namespace ostrel::bayer {
 
 constexpr Demosaic2x2Table kDemosaic2x2Raw8 =
     model::MakeOutputKernelTable<Demosaic2x2Family<Raw8Source, LastPairFromCell>>(
-        ByteOutputs{}, OutputCodes<YUV422>{}, Mono16Outputs{});
+        Demosaic2x2Raw8Codes{});
 
 OSTREL_DEFINE_DEMOSAIC2X2(Demosaic2x2Raw8ToBgr24_Mono_Direct, Raw8Source, GreyBgr24Out,
                           CopyLastPixel)

@@ -70,10 +70,4 @@ struct Demosaic2x2Family {
   }
 };
 
-using model::ByteOutputs;
-using model::ColourWordOutputs;
-using model::Mono16Outputs;
-using model::MonoWordOutputs;
-using model::OutputCodes;
-
 }  // namespace ostrel::bayer

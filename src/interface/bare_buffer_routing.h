@@ -25,43 +25,14 @@
 
 namespace ostrel::interface::bare {
 
-inline constexpr std::uint32_t kPatternPosition = 5;
 inline constexpr std::uint32_t kRecordPosition = 6;  // the record status of every _CC export
 inline constexpr std::uint32_t kLegacyShiftPosition = 6;
 
-// Size rules of one Bayer export.
-struct BayerRules {
-  std::uint32_t mainMinWidth;       // 2, or 4 for 12Packed to BGR24
-  bool evenWidth;                   // rows of whole pairs (12Packed, 3x3, chroma-filtered)
-  bool evenHeight;                  // two halves of whole row pairs (chroma-filtered)
-  std::uint64_t largestBytesPerPixel;  // of the source site and the output pixel
-};
-
-inline constexpr BayerRules kBayerAnyWidth{2, false, false, 3};
-inline constexpr BayerRules kBayerWords{2, false, false, 6};
-inline constexpr BayerRules kBayerPairs{2, true, false, 3};
-inline constexpr BayerRules kBayerPackedWords{2, true, false, 6};
-inline constexpr BayerRules kBayerHalfImages{2, true, true, 3};
-
-// Pointers, sizes and pattern of a Bayer export.
-template <class Family>
-Verdict CheckBayer(const BayerRules& rules, const void* destination, const void* source,
-                   std::uint32_t width, std::uint32_t height, std::uint32_t pattern) noexcept {
-  if (destination == nullptr) return BadArgument(1);
-  if (source == nullptr) return BadArgument(2);
-  const bool addressable = ImageBytesRepresentable(width, height, rules.largestBytesPerPixel);
-  if constexpr (Family::kIsMain) {
-    if (!IsEvenNonZeroSize(width, height) || width < rules.mainMinWidth || !addressable) {
-      return BadArgument(3);
-    }
-    if (!IsAcceptedPattern(pattern)) return BadArgument(kPatternPosition);
-  } else {
-    if (!IsAcceptedPattern(pattern)) return BadArgument(kPatternPosition);
-    if (width < 2 || (rules.evenWidth && width % 2u != 0) || !addressable) return BadArgument(3);
-    if (height < 2 || (rules.evenHeight && height % 2u != 0)) return BadArgument(4);
-  }
-  return Done();
-}
+inline constexpr BayerRules kBayerAnyWidth = BareBayerRules(2, false, false, 3);
+inline constexpr BayerRules kBayerWords = BareBayerRules(2, false, false, 6);
+inline constexpr BayerRules kBayerPairs = BareBayerRules(2, true, false, 3);
+inline constexpr BayerRules kBayerPackedWords = BareBayerRules(2, true, false, 6);
+inline constexpr BayerRules kBayerHalfImages = BareBayerRules(2, true, true, 3);
 
 // Runs kernel(destination, source, width, height, kernelPattern) once the
 // checks pass; the kernel's own answer (a Verdict) is the route's.

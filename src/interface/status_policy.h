@@ -120,13 +120,19 @@ typename Family::Status Answer(Route&& route) noexcept {
         [&] { return Route Args; });                                                  \
   }
 
-// The same around a route that takes the family (its checks differ).
-#define OSTREL_EXPORT_PAIR_BY_FAMILY(Name, Route, Params, Args)                       \
+// Osl<Name> or HTX_<Name> alone around a route that takes the family.
+#define OSTREL_MAIN_EXPORT(Name, Route, Params, Args)                                 \
   OSL_API OslErrorCode Osl##Name Params {                                             \
     return ::ostrel::interface::Answer<::ostrel::interface::MainFamily>(              \
         [&] { return Route<::ostrel::interface::MainFamily> Args; });                 \
-  }                                                                                   \
+  }
+#define OSTREL_LEGACY_EXPORT(Name, Route, Params, Args)                               \
   OSL_API LegacyStatus HTX_##Name Params {                                            \
     return ::ostrel::interface::Answer<::ostrel::interface::LegacyFamily>(            \
         [&] { return Route<::ostrel::interface::LegacyFamily> Args; });               \
   }
+
+// Both around a route that takes the family (its checks differ).
+#define OSTREL_EXPORT_PAIR_BY_FAMILY(Name, Route, Params, Args) \
+  OSTREL_MAIN_EXPORT(Name, Route, Params, Args)                 \
+  OSTREL_LEGACY_EXPORT(Name, Route, Params, Args)

@@ -2,8 +2,10 @@
 // kernels are generated into, and sets of output codes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 
 #include "model/output_formats.h"
 #include "ostrel/types.h"
@@ -65,33 +67,53 @@ struct OutputCodes {};
 using ByteOutputs = OutputCodes<MONO8, BGR24, BGRA32, RGB24, RGBA32, MONO8_REC709>;
 using Mono16Outputs = OutputCodes<MONO16, MONO16_REC709>;
 
-// The mono and the colour word outputs of one depth.
+// The mono and the colour word outputs of one depth (10, 12, 14 or 16).
+namespace detail {
+constexpr std::size_t DepthIndex(unsigned depth) noexcept { return (depth - 10u) / 2u; }
+inline constexpr std::uint32_t kMonoRec601Words[] = {MONO10_REC601, MONO12_REC601, MONO14_REC601,
+                                                     MONO16};
+inline constexpr std::uint32_t kMonoRec709Words[] = {MONO10_REC709, MONO12_REC709, MONO14_REC709,
+                                                     MONO16_REC709};
+inline constexpr std::uint32_t kBgrWords[] = {BGR10, BGR12, BGR14, BGR48};
+inline constexpr std::uint32_t kBgraWords[] = {BGRA10, BGRA12, BGRA14, BGRA16};
+inline constexpr std::uint32_t kRgbWords[] = {RGB10, RGB12, RGB14, RGB48};
+inline constexpr std::uint32_t kRgbaWords[] = {RGBA10, RGBA12, RGBA14, RGBA16};
+}  // namespace detail
 template <unsigned kDepth>
-struct WordOutputsOf;
-template <>
-struct WordOutputsOf<10> {
-  using Mono = OutputCodes<MONO10_REC601, MONO10_REC709>;
-  using Colour = OutputCodes<BGR10, BGRA10, RGB10, RGBA10>;
-};
-template <>
-struct WordOutputsOf<12> {
-  using Mono = OutputCodes<MONO12_REC601, MONO12_REC709>;
-  using Colour = OutputCodes<BGR12, BGRA12, RGB12, RGBA12>;
-};
-template <>
-struct WordOutputsOf<14> {
-  using Mono = OutputCodes<MONO14_REC601, MONO14_REC709>;
-  using Colour = OutputCodes<BGR14, BGRA14, RGB14, RGBA14>;
-};
-template <>
-struct WordOutputsOf<16> {
-  using Mono = Mono16Outputs;
-  using Colour = OutputCodes<BGR48, BGRA16, RGB48, RGBA16>;
-};
+using MonoWordOutputs = OutputCodes<detail::kMonoRec601Words[detail::DepthIndex(kDepth)],
+                                    detail::kMonoRec709Words[detail::DepthIndex(kDepth)]>;
 template <unsigned kDepth>
-using MonoWordOutputs = typename WordOutputsOf<kDepth>::Mono;
-template <unsigned kDepth>
-using ColourWordOutputs = typename WordOutputsOf<kDepth>::Colour;
+using ColourWordOutputs = OutputCodes<detail::kBgrWords[detail::DepthIndex(kDepth)],
+                                      detail::kBgraWords[detail::DepthIndex(kDepth)],
+                                      detail::kRgbWords[detail::DepthIndex(kDepth)],
+                                      detail::kRgbaWords[detail::DepthIndex(kDepth)]>;
+static_assert(std::is_same_v<ColourWordOutputs<12>, OutputCodes<BGR12, BGRA12, RGB12, RGBA12>> &&
+                  std::is_same_v<MonoWordOutputs<16>, Mono16Outputs>,
+              "word outputs by depth");
+
+// Several lists as one.
+template <class... Lists>
+struct JoinOutputCodesOf;
+template <>
+struct JoinOutputCodesOf<> {
+  using Type = OutputCodes<>;
+};
+template <std::uint32_t... kCodes>
+struct JoinOutputCodesOf<OutputCodes<kCodes...>> {
+  using Type = OutputCodes<kCodes...>;
+};
+template <std::uint32_t... kA, std::uint32_t... kB, class... Rest>
+struct JoinOutputCodesOf<OutputCodes<kA...>, OutputCodes<kB...>, Rest...> {
+  using Type = typename JoinOutputCodesOf<OutputCodes<kA..., kB...>, Rest...>::Type;
+};
+template <class... Lists>
+using JoinOutputCodes = typename JoinOutputCodesOf<Lists...>::Type;
+
+// The set of a list's codes.
+template <std::uint32_t... kCodes>
+constexpr OutputCodeSet ToCodeSet(OutputCodes<kCodes...>) noexcept {
+  return OutputCodeSet{kCodes...};
+}
 
 namespace detail {
 template <class Family, std::uint32_t... kCodes>
@@ -101,12 +123,13 @@ constexpr void AddKernels(OutputKernelTable<typename Family::Kernel>& table,
 }
 }  // namespace detail
 
-// A source family's table: Family::Run<code> for each code of the sets,
+// A source family's table: Family::Run<code> for each code of the list,
 // null for the others. Family names its kernel type as Kernel.
-template <class Family, class... Sets>
-constexpr OutputKernelTable<typename Family::Kernel> MakeOutputKernelTable(Sets... sets) noexcept {
+template <class Family, std::uint32_t... kCodes>
+constexpr OutputKernelTable<typename Family::Kernel> MakeOutputKernelTable(
+    OutputCodes<kCodes...> codes) noexcept {
   OutputKernelTable<typename Family::Kernel> table{};
-  (detail::AddKernels<Family>(table, sets), ...);
+  detail::AddKernels<Family>(table, codes);
   return table;
 }
 
