@@ -53,7 +53,11 @@ constexpr bool RowRequiresDepth(std::uint32_t code) noexcept {
   return format.channels >= 3 && format.significantBits > 8;
 }
 
+// Inlined into each export, as every per-source route is, so that the
+// descriptor's constants fold: the route costs what checks written out for
+// the one source would.
 template <class Family, class Kernel>
+[[gnu::always_inline]] inline
 Verdict RouteBayerTransform(const BayerTransform<Kernel>& transform, void* destination,
                             const void* source, std::uint32_t width, std::uint32_t height,
                             std::uint32_t code, std::uint32_t pattern,

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
 
 #include "convert/cygm_driver_impl.h"
@@ -46,7 +47,7 @@ inline constexpr CygmRules kCygmInterleavedRules{2, true, 4, 4};
 // (0 MONO8 .. 6 YUV422); the widest for any other code.
 constexpr std::uint64_t CygmBytesPerPixel(std::uint32_t code) noexcept {
   constexpr std::uint64_t kBytes[] = {1, 3, 4, 3, 4, 1, 2};
-  return code < 7 ? kBytes[code] : 4;
+  return code < std::size(kBytes) ? kBytes[code] : 4;
 }
 
 using CygmDriver = void (*)(std::uint8_t*, const std::uint8_t*, std::uint32_t,
@@ -79,10 +80,10 @@ inline constexpr CygmFallibleDriver kCygm3x3Drivers[] = {
 // code's pixel, the older family that of the widest), the output code, the
 // driver.
 template <class Family, class Driver, std::size_t kCodes>
+[[gnu::always_inline]] inline
 Verdict RouteCygmTransform(const Driver (&drivers)[kCodes], const CygmRules& rules,
                            std::uint8_t* destination, const std::uint8_t* source,
-                           std::uint32_t width, std::uint32_t height,
-                           std::uint32_t code) noexcept {
+                           std::uint32_t width, std::uint32_t height, std::uint32_t code) noexcept {
   if (destination == nullptr) return BadArgument(1);
   if (source == nullptr) return BadArgument(2);
   const std::uint64_t bytesPerPixel = Family::kIsMain ? CygmBytesPerPixel(code) : 4;

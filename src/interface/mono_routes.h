@@ -48,6 +48,7 @@ struct MonoTransform {
 // Pointers, the main family's count rule, then the copy or the converter of
 // the code. A converter that reports failure is refused.
 template <class Family, class Kernel>
+[[gnu::always_inline]] inline
 Verdict RouteMonoTransform(const MonoTransform<Kernel>& transform, void* destination,
                            const void* source, std::uint32_t pixelCount,
                            std::uint32_t code) noexcept {

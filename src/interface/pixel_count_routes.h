@@ -37,6 +37,7 @@ bool PixelCountAccepted(PixelCountSource source, std::uint32_t pixelCount) noexc
 // kernel result is refused. The older family converts any count: its
 // kernels convert whole elements only.
 template <class Family>
+[[gnu::always_inline]] inline
 Verdict RoutePixelCount(PixelCountSource source, void* destination, const void* sourceData,
                         std::uint32_t pixelCount, std::uint32_t code) noexcept {
   if (destination == nullptr) return BadArgument(1);

@@ -46,13 +46,15 @@ constexpr bool IsEvenNonZeroSize(std::uint32_t width, std::uint32_t height) noex
   return width != 0 && height != 0 && (width % 2u) == 0 && (height % 2u) == 0;
 }
 
-// True when width x height pixels of bytesPerPixel bytes can be addressed.
+// True when width x height pixels of bytesPerPixel bytes can be addressed
+// (an empty image always can). Two overflow-checked products rather than
+// divisions: every route tests this once or twice per call.
 constexpr bool ImageBytesRepresentable(std::uint64_t width, std::uint64_t height,
                                        std::uint64_t bytesPerPixel) noexcept {
-  const std::uint64_t limit = std::numeric_limits<std::size_t>::max();
-  if (width == 0 || height == 0 || bytesPerPixel == 0) return true;
-  if (width > limit / height) return false;
-  return width * height <= limit / bytesPerPixel;
+  std::size_t pixels = 0;
+  std::size_t bytes = 0;
+  return !__builtin_mul_overflow(width, height, &pixels) &&
+         !__builtin_mul_overflow(pixels, bytesPerPixel, &bytes);
 }
 
 // True when width x height fits the 32-bit pixel count the transform entry
@@ -112,6 +114,7 @@ constexpr BayerRules BareBayerRules(std::uint32_t mainMinWidth, bool evenWidth, 
 // need - the 2x2 cell, the parities of the rule - and an addressable image
 // (else the width's fault).
 template <class Family>
+[[gnu::always_inline]] inline
 Verdict CheckBayerSizes(const BayerRules& rules, std::uint32_t width,
                         std::uint32_t height) noexcept {
   if constexpr (Family::kIsMain) {
@@ -131,6 +134,7 @@ Verdict CheckBayerSizes(const BayerRules& rules, std::uint32_t width,
 
 // Pointers, sizes and pattern of a Bayer export, in the family's order.
 template <class Family>
+[[gnu::always_inline]] inline
 Verdict CheckBayer(const BayerRules& rules, const void* destination, const void* source,
                    std::uint32_t width, std::uint32_t height, std::uint32_t pattern) noexcept {
   if (destination == nullptr) return BadArgument(1);
