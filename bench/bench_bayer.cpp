@@ -40,10 +40,20 @@ void Raw8_3x3(benchmark::State& state, std::uint32_t output, std::size_t bpp) {
   Report(state, std::size_t{ew} * eh, destination.size());
 }
 
+// The large frame at a sweep of team sizes (0 = the default team), for
+// ratios against the peer at each of them.
+void TeamSweepArgs(benchmark::internal::Benchmark* b) {
+  for (const int threads : {1, 2, 4, 8, 0}) b->Args({2448, 2048, threads});
+  b->ArgNames({"w", "h", "threads"});
+  b->UseRealTime();
+}
+
 BENCHMARK_CAPTURE(Raw8_3x3, BGR24, BGR24, 3)->Apply(FrameArgs);
+BENCHMARK_CAPTURE(Raw8_3x3, BGR24_Sweep, BGR24, 3)->Apply(TeamSweepArgs);
 BENCHMARK_CAPTURE(Raw8_3x3, MONO8, MONO8, 1)->Apply(FrameArgs);
 
-// Packed sources: ceil(bits * w * h / 8) bytes of synthetic stream.
+// Packed sources: the stream bytes of w x h samples (12Packed: three bytes
+// per pair of samples; 10p, 12p: ceil(bits * w * h / 8)).
 using PackedTransform = OslErrorCode (*)(void*, const void*, uint32_t, uint32_t, uint32_t, uint32_t,
                                          uint32_t);
 
@@ -70,6 +80,8 @@ BENCHMARK_CAPTURE(Packed2x2, Raw12p_BGR24, OslRaw12pImageTransform, 12, BGR24, 3
 BENCHMARK_CAPTURE(Packed2x2, Raw12p_MONO8, OslRaw12pImageTransform, 12, MONO8, 1)->Apply(FrameArgs);
 BENCHMARK_CAPTURE(Packed2x2, Raw10p_BGR24, OslRaw10pImageTransform, 10, BGR24, 3)->Apply(FrameArgs);
 BENCHMARK_CAPTURE(Packed2x2, Raw10p_MONO8, OslRaw10pImageTransform, 10, MONO8, 1)->Apply(FrameArgs);
+BENCHMARK_CAPTURE(Packed2x2, Raw12_BGR24, OslRaw12ImageTransform, 12, BGR24, 3)->Apply(FrameArgs);
+BENCHMARK_CAPTURE(Packed2x2, Raw12_MONO8, OslRaw12ImageTransform, 12, MONO8, 1)->Apply(FrameArgs);
 
 #ifdef OSTREL_HAVE_OPENCV
 void OpenCvBayerRG2BGR(benchmark::State& state) {
@@ -91,6 +103,7 @@ void OpenCvBayerRG2BGR(benchmark::State& state) {
   Report(state, static_cast<std::size_t>(w) * h, static_cast<std::size_t>(w) * h * 3);
 }
 BENCHMARK(OpenCvBayerRG2BGR)->Apply(FrameArgs);
+BENCHMARK(OpenCvBayerRG2BGR)->Name("OpenCvBayerRG2BGR_Sweep")->Apply(TeamSweepArgs);
 #endif
 
 }  // namespace

@@ -65,7 +65,7 @@ struct Peer {
 
 struct Case {
   const char* name;
-  std::size_t sourceBytesPerPixel;
+  std::size_t sourceBitsPerPixel;
   std::size_t outputBytesPerPixel;
   // Converts the frame; returns false where the library refused it.
   std::function<bool(std::uint8_t*, const std::uint8_t*, std::uint32_t, std::uint32_t)> ostrel;
@@ -108,6 +108,45 @@ Peer LibYuvUyvyToArgb() {
 #endif
 }
 
+// A typical saturation-boosting colour matrix.
+constexpr float kMatrix[9] = {1.6f, -0.4f, -0.2f, -0.3f, 1.5f, -0.2f, -0.1f, -0.5f, 1.6f};
+
+bool Bayer8WithMatrix(std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, std::uint32_t h) {
+  OslTransformParameter entry{};
+  entry.type = OSL_PARAMETER_COLOR_MATRIX;
+  std::memcpy(entry.payload.matrix, kMatrix, sizeof kMatrix);
+  const auto record = [w, h](const void* data, OslPixelInfo info) {
+    OslImage image{};
+    image.size = OSL_IMAGE_RECORD_SIZE;
+    image.data = const_cast<void*>(data);
+    image.imageInfo = OslImageInfo{w, h, w, info};
+    return image;
+  };
+  const OslImage in = record(s, OslPixelInfo{8, 8, 1, 0, OSL_LAYOUT_BAYER, OSL_BAYER_RG, 0});
+  const OslImage out = record(d, OslPixelInfo{24, 24, 1, 0, OSL_LAYOUT_BGR, OSL_BAYER_NONE, 0});
+  return OslImageTransform(&in, &out, &entry, 1) == 0;
+}
+
+// OpenCV's two steps for the same request: demosaic, then the 3x3 matrix.
+Peer OpenCvBayerThenTransform() {
+#ifdef OSTREL_HAVE_OPENCV
+  return {"OpenCV Bayer+transform",
+          [](std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, std::uint32_t h) {
+            // The matrix rows give R', G', B' from R, G, B; OpenCV's pixels are B, G, R.
+            static const cv::Matx33f m(kMatrix[8], kMatrix[7], kMatrix[6], kMatrix[5], kMatrix[4],
+                                       kMatrix[3], kMatrix[2], kMatrix[1], kMatrix[0]);
+            thread_local cv::Mat demosaiced;
+            const cv::Mat source(static_cast<int>(h), static_cast<int>(w), CV_8UC1,
+                                 const_cast<std::uint8_t*>(s));
+            cv::Mat destination(static_cast<int>(h), static_cast<int>(w), CV_8UC3, d);
+            cv::cvtColor(source, demosaiced, cv::COLOR_BayerRG2BGR);
+            cv::transform(demosaiced, destination, m);
+          }};
+#else
+  return {"", {}};
+#endif
+}
+
 #ifndef OSTREL_HAVE_OPENCV
 enum { CV_8UC1, CV_8UC3, CV_16UC1, CV_16UC3 };
 namespace cv {
@@ -122,33 +161,78 @@ using S = const std::uint8_t*;
 std::vector<Case> Cases() {
   const SampleInfo16 sixteenBits = {0, 0, 16, 0, OSL_BAYER_RG};
   return {
-      {"Bayer8 2x2 -> BGR24", 1, 3,
+      {"Bayer8 2x2 -> BGR24", 8, 3,
        [](D d, S s, W w, W h) { return OslRaw8ImageTransform(d, s, w, h, BGR24, OSL_BAYER_RG) == 0; },
        OpenCv("OpenCV BayerRG2BGR", CV_8UC1, CV_8UC3, cv::COLOR_BayerRG2BGR)},
-      {"Bayer8 3x3 -> BGR24", 1, 3,
+      {"Bayer8 3x3 -> BGR24", 8, 3,
        [](D d, S s, W w, W h) {
          return OslRaw8ImageTransform_3x3(d, s, w, h, BGR24, OSL_BAYER_RG) == 0;
        },
        OpenCv("OpenCV BayerRG2BGR", CV_8UC1, CV_8UC3, cv::COLOR_BayerRG2BGR)},
-      {"Ex16 16-bit -> BGR48", 2, 6,
+      {"Ex16 16-bit -> BGR48", 16, 6,
        [sixteenBits](D d, S s, W w, W h) {
          return OslRaw16ImageTransformEx(d, s, w, h, BGR48, &sixteenBits) == 0;
        },
        OpenCv("OpenCV BayerRG2BGR 16U", CV_16UC1, CV_16UC3, cv::COLOR_BayerRG2BGR)},
-      {"RGB8 -> BGR24", 3, 3,
+      {"RGB8 -> BGR24", 24, 3,
        [](D d, S s, W w, W h) { return OslRGB8ImageTransform(d, s, w * h, BGR24) == 0; },
        OpenCv("OpenCV RGB2BGR", CV_8UC3, CV_8UC3, cv::COLOR_RGB2BGR)},
-      {"RGB8 -> MONO8", 3, 1,
+      {"RGB8 -> MONO8", 24, 1,
        [](D d, S s, W w, W h) { return OslRGB8ImageTransform(d, s, w * h, MONO8) == 0; },
        OpenCv("OpenCV RGB2GRAY", CV_8UC3, CV_8UC1, cv::COLOR_RGB2GRAY)},
-      {"YUV422 -> BGRA32", 2, 4,
+      {"YUV422 -> BGRA32", 16, 4,
        [](D d, S s, W w, W h) { return OslYUV422ImageTransform(d, s, w * h, BGRA32) == 0; },
        LibYuvUyvyToArgb()},
-      {"Chroma YUV422 -> BGR24", 1, 3,
+      {"Chroma YUV422 -> BGR24", 8, 3,
        [](D d, S s, W w, W h) {
          return OslRaw8ImageTransform_IntYUV422(d, s, w, h, BGR24, OSL_BAYER_RG) == 0;
        },
        OpenCv("OpenCV BayerRG2BGR_EA", CV_8UC1, CV_8UC3, cv::COLOR_BayerRG2BGR_EA)},
+        {"Chroma LCAA -> BGR24", 8, 3,
+       [](D d, S s, W w, W h) {
+         return OslRaw8ImageTransform_IntLCAA(d, s, w, h, BGR24, OSL_BAYER_RG) == 0;
+       },
+       OpenCv("OpenCV BayerRG2BGR_EA", CV_8UC1, CV_8UC3, cv::COLOR_BayerRG2BGR_EA)},
+      {"Chroma LCAAV -> BGR24", 8, 3,
+       [](D d, S s, W w, W h) {
+         return OslRaw8ImageTransform_IntLCAAV(d, s, w, h, BGR24, OSL_BAYER_RG) == 0;
+       },
+       OpenCv("OpenCV BayerRG2BGR_EA", CV_8UC1, CV_8UC3, cv::COLOR_BayerRG2BGR_EA)},
+      {"Bayer12p -> BGR24", 12, 3,
+       [](D d, S s, W w, W h) {
+         return OslRaw12pImageTransform(d, s, w, h, BGR24, OSL_BAYER_RG, 12) == 0;
+       },
+       {"", {}}},
+      {"Bayer12p -> MONO8", 12, 1,
+       [](D d, S s, W w, W h) {
+         return OslRaw12pImageTransform(d, s, w, h, MONO8, OSL_BAYER_RG, 12) == 0;
+       },
+       {"", {}}},
+      {"Bayer10p -> BGR24", 10, 3,
+       [](D d, S s, W w, W h) {
+         return OslRaw10pImageTransform(d, s, w, h, BGR24, OSL_BAYER_RG, 10) == 0;
+       },
+       {"", {}}},
+      {"Bayer10p -> MONO8", 10, 1,
+       [](D d, S s, W w, W h) {
+         return OslRaw10pImageTransform(d, s, w, h, MONO8, OSL_BAYER_RG, 10) == 0;
+       },
+       {"", {}}},
+      {"Bayer12Packed -> BGR24", 12, 3,
+       [](D d, S s, W w, W h) {
+         return OslRaw12ImageTransform(d, s, w, h, BGR24, OSL_BAYER_RG, 12) == 0;
+       },
+       {"", {}}},
+      {"CYGM binned -> BGR24", 8, 3,
+       [](D d, S s, W w, W h) { return OslIRaw8CYGMImageTransform_Bin(d, s, w, h, BGR24) == 0; },
+       {"", {}}},
+      {"CYGM 2x2 -> BGR24", 8, 3,
+       [](D d, S s, W w, W h) { return OslIRaw8CYGMImageTransform(d, s, w, h, BGR24) == 0; },
+       {"", {}}},
+      {"CYGM 3x3 -> BGR24", 8, 3,
+       [](D d, S s, W w, W h) { return OslIRaw8CYGMImageTransform_3x3(d, s, w, h, BGR24) == 0; },
+       {"", {}}},
+      {"Bayer8 + matrix -> BGR24", 8, 3, Bayer8WithMatrix, OpenCvBayerThenTransform()},
   };
 }
 
@@ -170,7 +254,7 @@ void WithThreads(int threads, Fn fn) {
 void PrintCase(const Case& c, int threads) {
   const std::size_t pixels = std::size_t{kWidth} * kHeight;
   // Any bytes are valid samples: 16-bit sources use all 16 bits.
-  const std::vector<std::uint8_t> source = SyntheticBytes(pixels * c.sourceBytesPerPixel);
+  const std::vector<std::uint8_t> source = SyntheticBytes(pixels * c.sourceBitsPerPixel / 8);
   std::vector<std::uint8_t> destination(pixels * c.outputBytesPerPixel);
   std::vector<std::uint8_t> copySource = SyntheticBytes(destination.size(), 99u);
   WithThreads(threads, [&] {
@@ -196,7 +280,7 @@ void PrintCase(const Case& c, int threads) {
     if (c.peer.convert) {
       std::printf("   %-24s %10.0f %7.2fx", c.peer.name, mp / peer, peer / mine);
     } else {
-      std::printf("   %-24s %10s %8s", "(no peer built)", "-", "-");
+      std::printf("   %-24s %10s %8s", "(copy roofline only)", "-", "-");
     }
     std::printf(" %9.2f%s\n", copy / mine, ok ? "" : "  (refused!)");
   });

@@ -10,6 +10,7 @@
 #include "bayer/demosaic3x3.h"
 #include "platform/cpu.h"
 #include "ostrel/transform_bayer.h"
+#include "support/end_guarded_source.h"
 #include "support/guarded_buffer.h"
 #include "support/threads.h"
 
@@ -307,20 +308,33 @@ TEST(Raw8ImageTransform3x3, ChecksInOrderAndWritesNothingOnFailure) {
 
 namespace {
 
-// The 16-pixel vector writers and the per-pixel writers give the same row.
+// The vector rows (16-pixel writers through planes; 32-pixel writers
+// straight from the windows, where the processor has AVX2) write the
+// per-pixel row's bytes, at widths with no window, one, several, and every
+// remainder after them, from rows that end at a page no read may touch.
 template <class Output>
 void CompareRowWriters(const char* name) {
-  const std::size_t w = 202;
-  const auto src = RandomBytes(w * 3, 99);
-  for (int kind = 0; kind < 4; ++kind) {
-    const bool redRow = kind & 1, redColumnOdd = kind & 2;
-    GuardedBuffer scalar(w * Output::kBytesPerPixel), vector(w * Output::kBytesPerPixel);
-    bayer::Demosaic3x3Row<Output, false>(scalar.data(), src.data(), src.data() + w, src.data() + 2 * w, w, redRow,
-                                         redColumnOdd);
-    if (!ostrel::platform::CpuHasSsse3()) return;
-    bayer::Demosaic3x3Row<Output, true>(vector.data(), src.data(), src.data() + w, src.data() + 2 * w, w, redRow,
-                                        redColumnOdd);
-    EXPECT_EQ(scalar.Contents(), vector.Contents()) << name << " kind " << kind;
+  using bayer::Path3x3;
+  for (const std::size_t w : {2u, 4u, 32u, 34u, 36u, 62u, 64u, 66u, 96u, 98u, 130u, 202u, 1000u}) {
+    const ostrel::test::EndGuardedSource src(RandomBytes(w * 3, static_cast<std::uint32_t>(w)));
+    const std::uint8_t* up = src.data();
+    for (int kind = 0; kind < 4; ++kind) {
+      const bool redRow = kind & 1, redColumnOdd = kind & 2;
+      GuardedBuffer scalar(w * Output::kBytesPerPixel), planes(scalar.size()), direct(scalar.size());
+      bayer::Demosaic3x3Row<Output, Path3x3::kPerPixel>(scalar.data(), up, up + w, up + 2 * w, w, redRow,
+                                                        redColumnOdd);
+      if (ostrel::platform::CpuHasSsse3()) {
+        bayer::Demosaic3x3Row<Output, Path3x3::kPlanes16>(planes.data(), up, up + w, up + 2 * w, w, redRow,
+                                                          redColumnOdd);
+        EXPECT_EQ(planes.Contents(), scalar.Contents()) << name << " planes, width " << w << " kind " << kind;
+      }
+      if (ostrel::platform::CpuHasAvx2()) {
+        bayer::Demosaic3x3Row<Output, Path3x3::kDirect32>(direct.data(), up, up + w, up + 2 * w, w, redRow,
+                                                          redColumnOdd);
+        EXPECT_EQ(direct.Contents(), scalar.Contents()) << name << " direct, width " << w << " kind " << kind;
+        EXPECT_TRUE(direct.GuardsIntact()) << name;
+      }
+    }
   }
 }
 

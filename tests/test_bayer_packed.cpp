@@ -4,18 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "bayer/demosaic2x2.h"
 #include "bayer/demosaic2x2_kernels.h"
 #include "bayer/demosaic2x2_packed_kernels.h"
+#include "bayer/packed_readers.h"
 #include "ostrel/legacy_transform.h"
 #include "ostrel/transform_bayer.h"
+#include "platform/cpu.h"
 #include "support/any_parity_bayer_sizes.h"
 #include "support/end_guarded_source.h"
+#include "support/engine_paths.h"
 #include "support/guarded_buffer.h"
 #include "support/packed_streams.h"
 #include "support/threads.h"
@@ -354,6 +359,127 @@ TEST(Demosaic2x2Packed, FourthChannelRules) {
     }
     for (std::size_t x = 0; x < w; ++x) EXPECT_EQ(fourth(after, x, h - 1), fourth(after, x, h - 2)) << c.name;
   }
+}
+
+// --- Vector paths ---------------------------------------------------------------
+
+// The vector paths of the packed kernels (the 16-bit lanes of 10p and 12p,
+// the top bytes of 12Packed in 32- and 16-pixel blocks) write exactly what
+// the per-pixel path writes: the kernels against their sources with vector
+// loads hidden, on random frames read from a source that ends at a page no
+// read may touch. Widths end mid-block in every way (10p widths of 2 mod 4
+// start every other row mid-byte; the odd widths the older family passes to
+// 10p and 12p start rows on every even bit); heights reach the stream's end
+// from short and odd frames.
+
+using ostrel::test::PerPixel;
+using ostrel::test::Vector16Only;
+
+// The per-pixel path on the calling thread alone.
+template <class Source, class Output, class Edge>
+void PerPixelKernel(std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, std::uint32_t h,
+                    std::uint32_t code) noexcept {
+  b::Demosaic2x2<PerPixel<Source>, Output, Edge, false>(d, s, w, h, code);
+}
+template <class Source, class Output, class Edge>
+void Vector16Kernel(std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, std::uint32_t h,
+                    std::uint32_t code) noexcept {
+  b::Demosaic2x2<Vector16Only<Source>, Output, Edge>(d, s, w, h, code);
+}
+
+struct VectorCase {
+  std::string name;  // of the kernel in kCases
+  b::Demosaic2x2Kernel fast;
+  b::Demosaic2x2Kernel perPixel;
+};
+
+template <class Source, class Output, class Edge>
+VectorCase Paths(const std::string& name, bool only16) {
+  return {name, only16 ? &Vector16Kernel<Source, Output, Edge> : Find(name).kernel,
+          &PerPixelKernel<Source, Output, Edge>};
+}
+
+template <class Source, class Edge>
+std::vector<VectorCase> EightBitOutputs(const std::string& family, bool only16 = false) {
+  return {Paths<Source, b::Mono8Out<b::Rec601>, Edge>(family + "ToMono8", only16),
+          Paths<Source, b::Mono8Out<b::Rec709>, Edge>(family + "ToMono8Rec709", only16),
+          Paths<Source, b::Bgr24Out, Edge>(family + "ToBgr24", only16),
+          Paths<Source, b::Rgb24Out, Edge>(family + "ToRgb24", only16),
+          Paths<Source, b::Bgra32Out, Edge>(family + "ToBgra32", only16),
+          Paths<Source, b::Rgba32Out, Edge>(family + "ToRgba32", only16)};
+}
+
+TEST(Demosaic2x2Packed, VectorPathsWriteThePerPixelBytes) {
+  std::vector<VectorCase> cases;
+  for (const auto& more : {EightBitOutputs<b::Packed12TopByteSource, b::LastPairFromCell>("Raw12"),
+                           EightBitOutputs<b::Packed12TopByteSource, b::LastPairFromCell>("Raw12", true),
+                           EightBitOutputs<b::Packed10pSource, b::CopyLastPixel>("Raw10p"),
+                           EightBitOutputs<b::Packed12pSource, b::CopyLastPixel>("Raw12p")}) {
+    cases.insert(cases.end(), more.begin(), more.end());
+  }
+  cases.push_back(Paths<b::Packed10pSource, b::Mono16Out<b::Rec601>, b::CopyLastPixel>("Raw10pToMono16", false));
+  cases.push_back(Paths<b::Packed10pSource, b::Mono16Out<b::Rec709>, b::CopyLastPixel>("Raw10pToMono16Rec709", false));
+  cases.push_back(Paths<b::Packed12pSource, b::Mono16Out<b::Rec601>, b::CopyLastPixel>("Raw12pToMono16", false));
+  cases.push_back(Paths<b::Packed12pSource, b::Mono16Out<b::Rec709>, b::CopyLastPixel>("Raw12pToMono16Rec709", false));
+  const std::vector<std::size_t> evenWidths = {2, 34, 36, 38, 62, 64, 66, 90, 98, 126, 130, 162, 194, 258, 514, 1002};
+  std::vector<std::size_t> anyWidths = evenWidths;
+  anyWidths.insert(anyWidths.end(), {3, 35, 37, 39, 67, 99, 131, 1001});
+  const std::size_t heights[] = {2, 3, 4, 7};
+  const std::uint32_t codes[] = {0, 1, 2, 3, 0xFFFFFFFFu};
+  for (const VectorCase& v : cases) {
+    const Case& c = Find(v.name);
+    std::size_t frame = 0;
+    for (const std::size_t w : c.family == Family::kRaw12Top ? evenWidths : anyWidths) {
+      for (const std::size_t h : heights) {
+        // Every code comes round at every width over the heights and cases.
+        const std::uint32_t code = codes[(frame++ + v.name.size()) % std::size(codes)];
+        const auto samples = RandomSamples(w * h, DepthOf(c.family), static_cast<unsigned>(w * 31 + h));
+        const ostrel::test::EndGuardedSource src(Pack(c.family, samples));
+        const auto width = static_cast<std::uint32_t>(w), height = static_cast<std::uint32_t>(h);
+        GuardedBuffer want(w * h * BytesPerPixel(c));
+        v.perPixel(want.data(), src.data(), width, height, code);
+        // One worker and several on the largest frames, a team of three on the rest.
+        const bool everyTeam = w >= 1001;
+        for (const int team : everyTeam ? std::vector<int>{1, 2, 3, 7} : std::vector<int>{3}) {
+          ScopedThreads t(team);
+          GuardedBuffer got(want.size());
+          v.fast(got.data(), src.data(), width, height, code);
+          ASSERT_TRUE(got.GuardsIntact()) << v.name;
+          ASSERT_EQ(got.Contents(), want.Contents())
+              << v.name << (v.fast == c.kernel ? " " : " (16-pixel blocks) ") << w << "x" << h
+              << " code " << code << " threads " << team;
+        }
+      }
+    }
+  }
+}
+
+// The vector paths really run on frames wide enough for them: 10p and 12p
+// through 16-bit lanes, 12Packed in 32-pixel blocks (where the processor has
+// AVX2; the 16-pixel blocks where it has SSSE3 only).
+TEST(Demosaic2x2Packed, WideFramesTakeTheVectorPaths) {
+  const std::uint32_t w = 258, h = 4;
+  const auto counted = [&](auto source, auto output, Family family) {
+    using Source = decltype(source);
+    using Counting = ostrel::test::CountingOut<decltype(output)>;
+    const auto bytes = Pack(family, RandomSamples(std::size_t{w} * h, DepthOf(family), 7));
+    ostrel::test::BlockCounts counts;
+    const Counting out{decltype(output){}, &counts};
+    GuardedBuffer dst(std::size_t{w} * h * Counting::kBytesPerPixel);
+    b::Demosaic2x2<Source, Counting, b::CopyLastPixel>(dst.data(), bytes.data(), w, h, 0, source, out);
+    return std::array<long, 3>{counts.of16.load(), counts.of32.load(), counts.words32.load()};
+  };
+  const bool avx2 = ostrel::platform::CpuHasAvx2(), ssse3 = ostrel::platform::CpuHasSsse3();
+  for (const auto& n : {counted(b::Packed10pSource{}, b::Bgr24Out{}, Family::kRaw10p),
+                        counted(b::Packed12pSource{}, b::Mono8Out<b::Rec601>{}, Family::kRaw12p),
+                        counted(b::Packed12pSource{}, b::Mono16Out<b::Rec709>{}, Family::kRaw12p)}) {
+    EXPECT_EQ(n[2] > 0, avx2);
+    EXPECT_EQ(n[0] + n[1], 0);
+  }
+  const auto top = counted(b::Packed12TopByteSource{}, b::Rgba32Out{}, Family::kRaw12Top);
+  EXPECT_EQ(top[1] > 0, avx2);
+  EXPECT_EQ(top[0] > 0, ssse3 && !avx2);
+  EXPECT_EQ(top[2], 0);
 }
 
 // --- Transforms ---------------------------------------------------------------

@@ -6,11 +6,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bayer/chroma_plane_output.h"
+#include "bayer/chroma_planes.h"
 #include "bayer/demosaic_chroma_kernels.h"
 #include "bayer/scratch_memory.h"
+#include "bayer/yuv444_pixels.h"
 #include "bayer/uyvy_mono16.h"
 #include "chroma_reference.h"
 #include "ostrel/bare_buffer.h"
@@ -385,9 +389,11 @@ TEST(ChromaDrivers, DirectBgr24MatchesTheScratchDriver) {
 TEST(ChromaDrivers, EveryBlockSizeWritesTheSameBytes) {
   using ostrel::bayer::ChromaWindow;
   using ostrel::bayer::DemosaicIntRaw8InBlocks;
-  using Bgr24 = ostrel::bayer::PairOutput<&ostrel::convert::ConvertYuv422ToBgr24, 3>;
+  // The drivers' own outputs (rows straight into the destination where
+  // the processor allows) and plain pair outputs (rows through the pairs).
+  using Bgr24 = ostrel::bayer::PixelRowOutput<&ostrel::convert::ConvertYuv422ToBgr24,
+                                              ostrel::convert::Bgr24Out, ostrel::bayer::Bgr24Out>;
   using Rgba32 = ostrel::bayer::PairOutput<&ostrel::convert::ConvertYuv422ToRgba32, 4>;
-  ScopedThreads team(kFixtureTeam);
   struct Window {
     Mode mode;
     bool (*bgr24)(std::uint8_t*, const std::uint8_t*, std::uint32_t, std::uint32_t,
@@ -403,7 +409,13 @@ TEST(ChromaDrivers, EveryBlockSizeWritesTheSameBytes) {
       {Mode::kLcaav, &DemosaicIntRaw8InBlocks<ChromaWindow::kLcaav, Bgr24>,
        &DemosaicIntRaw8InBlocks<ChromaWindow::kLcaav, Rgba32>},
   };
-  const std::uint32_t sizes[][2] = {{6, 2}, {4, 4}, {2, 12}, {8, 10}, {10, 14}, {40, 22}};
+  const std::uint32_t sizes[][2] = {{6, 2}, {4, 4}, {2, 12}, {8, 10}, {10, 14}, {40, 22}, {70, 12}};
+  // Each block a task of its own on a small team (every run starts afresh),
+  // and the pool's own split, where these small frames run as one run of
+  // blocks whose rows carry from block to block.
+  for (bool split : {true, false}) {
+  std::unique_ptr<ScopedThreads> team;
+  if (split) team = std::make_unique<ScopedThreads>(kFixtureTeam);
   for (const auto& s : sizes) {
     const std::uint32_t w = s[0], h = s[1];
     const Bytes mosaic = RandomBytes(std::size_t{w} * h, w + 7 * h);
@@ -420,6 +432,56 @@ TEST(ChromaDrivers, EveryBlockSizeWritesTheSameBytes) {
                                                         Bytes(rgba.size(), 0xA5)));
           EXPECT_TRUE(bgr.GuardsIntact());
           EXPECT_TRUE(rgba.GuardsIntact());
+        }
+      }
+    }
+  }
+  }
+}
+
+// The rows written straight into the destination (16-pair blocks through
+// the fixed-point decode, the pairs at the ends of the half through the
+// converter's policies), the rows through the pair buffer and the block
+// converter, and the engine's stage-1 paths, against the reference: widths
+// with blocks and tails of every kind, every mode, output code and
+// pattern, one worker and a team, the source ending at an inaccessible page.
+TEST(ChromaDrivers, EveryRowPathMatchesTheReference) {
+  struct Path {
+    const char* name;
+    bool pixelRows, planeAvx2, stage1Avx2;
+  };
+  const Path paths[] = {{"pixel rows", true, true, true},
+                        {"pair rows", false, true, true},
+                        {"scalar pair rows", false, false, false}};
+  const std::uint32_t sizes[][2] = {{34, 2}, {36, 4}, {40, 6}, {64, 4}, {66, 10},
+                                    {98, 6}, {130, 8}, {36, 2}, {200, 4}};
+  for (int team : {1, 4}) {
+    ScopedThreads threads(team);
+    for (const auto& s : sizes) {
+      const std::uint32_t w = s[0], h = s[1];
+      const Bytes mosaic = RandomBytes(std::size_t{w} * h, w * 17u + h + 1000u * team);
+      const ostrel::test::EndGuardedSource source(mosaic);
+      for (const ModeCase& m : kModes) {
+        for (std::uint32_t code : kCodes) {
+          for (const PatternCase& p : kPatterns) {
+            const Bytes want = ReferenceTransform(m.mode, code, mosaic, w, h, p.kernel,
+                                                  Bytes(std::size_t{w} * h * BytesPerPixel(code), 0xA5));
+            for (const Path& path : paths) {
+              ostrel::bayer::chromaPixelRowsAllowed = path.pixelRows;
+              ostrel::bayer::chromaPlaneAvx2Allowed = path.planeAvx2;
+              ostrel::bayer::yuv444Avx2Allowed = path.stage1Avx2;
+              GuardedBuffer out(want.size());
+              const OslErrorCode status = m.transform(out.data(), source.data(), w, h, code, p.descriptor);
+              ostrel::bayer::chromaPixelRowsAllowed = true;
+              ostrel::bayer::chromaPlaneAvx2Allowed = true;
+              ostrel::bayer::yuv444Avx2Allowed = true;
+              ASSERT_EQ(status, OSL_ERR_SUCCESS);
+              EXPECT_EQ(out.Contents(), want) << m.name << " " << path.name << " " << w << "x" << h
+                                              << " code " << code << " pattern " << p.descriptor
+                                              << " team " << team;
+              EXPECT_TRUE(out.GuardsIntact());
+            }
+          }
         }
       }
     }

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "bayer/chroma_filter.h"
+#include "bayer/chroma_planes.h"
 #include "bayer/yuv444_pixels.h"
 #include "chroma_reference.h"
+#include "support/end_guarded_source.h"
 #include "support/guarded_buffer.h"
 #include "support/threads.h"
 
@@ -72,6 +74,46 @@ TEST(ChromaStage1, EveryPathMatchesReference) {
                                                          static_cast<std::uint32_t>(w),
                                                          static_cast<std::uint32_t>(h), code);
       EXPECT_EQ(engine.Contents(), want) << w << "x" << h << " code " << code;
+    }
+  }
+}
+
+// Stage 1 one row at a time into planes, on every path, against the
+// reference: planes wider than the row with guard bytes around them, a
+// source that ends at an inaccessible page, the last row a repeat.
+TEST(ChromaStage1, PlaneRowsMatchReferenceOnEveryPath) {
+  const std::size_t widths[] = {2, 4, 16, 18, 30, 32, 34, 36, 48, 64, 66, 98, 130};
+  for (std::size_t w : widths) {
+    for (std::size_t h : {std::size_t{2}, std::size_t{6}}) {
+      const Bytes mosaic = RandomBytes(w * h, static_cast<std::uint32_t>(w * 13 + h));
+      const ostrel::test::EndGuardedSource source(mosaic);
+      for (std::uint32_t code : {0u, 1u, 2u, 3u, 0xFFFFFFFFu}) {
+        const Bytes want = ReferenceYcbcr(mosaic, w, h, code == 0xFFFFFFFFu ? 3 : code);
+        for (bool avx2 : {true, false}) {
+          ostrel::bayer::yuv444Avx2Allowed = avx2;
+          const std::size_t planeBytes = w + 7;
+          const ostrel::bayer::YcbcrPlaneRows rows(source.data(), static_cast<std::uint32_t>(w),
+                                                   static_cast<std::uint32_t>(h), code, planeBytes);
+          ostrel::bayer::yuv444Avx2Allowed = true;
+          for (std::size_t y = 0; y < h; ++y) {
+            GuardedBuffer planes(3 * planeBytes);
+            rows.Row(planes.data(), static_cast<std::uint32_t>(y));
+            for (std::size_t x = 0; x < w; ++x) {
+              for (std::size_t c = 0; c < 3; ++c) {
+                ASSERT_EQ(planes[c * planeBytes + x], want[3 * (y * w + x) + c])
+                    << w << "x" << h << " code " << code << " avx2 " << avx2 << " row " << y
+                    << " pixel " << x << " channel " << c;
+              }
+              for (std::size_t c = 0; c < 3; ++c) {
+                for (std::size_t x2 = w; x2 < planeBytes; ++x2) {
+                  ASSERT_EQ(planes[c * planeBytes + x2], 0xA5) << "written between planes";
+                }
+              }
+            }
+            ASSERT_TRUE(planes.GuardsIntact());
+          }
+        }
+      }
     }
   }
 }
@@ -140,6 +182,80 @@ TEST(ChromaFilters, ThreadCountNeverChangesBytes) {
       Bytes many(2 * w * rows);
       f.filter(many.data(), ycbcr.data(), w, rows);
       EXPECT_EQ(many, one) << f.name << " threads " << n;
+    }
+  }
+}
+
+// A half's Y,Cb,Cr image (3 bytes per pixel) in a ring of plane rows, as
+// the blocked drivers hold it: rows row-2 .. row+2 for filtering `row`.
+class PlaneRingOfHalf {
+ public:
+  PlaneRingOfHalf(const Bytes& ycbcr, std::uint32_t width, std::uint32_t rows)
+      : ycbcr_(ycbcr),
+        width_(width),
+        rows_(rows),
+        planeBytes_(ostrel::bayer::YcbcrPlaneRing::PlaneBytes(width)),
+        slots_(ostrel::bayer::YcbcrPlaneRing::kSlots * 3 * planeBytes_),
+        ring_{slots_.data(), planeBytes_} {}
+
+  const ostrel::bayer::YcbcrPlaneRing& For(std::uint32_t row) {
+    // Poison the ring so that a read of a row not loaded shows.
+    slots_.assign(slots_.size(), 0xEE);
+    const std::uint32_t first = row >= 2 ? row - 2 : 0;
+    for (std::uint32_t r = first; r < rows_ && r <= row + 2; ++r) {
+      for (std::uint32_t x = 0; x < width_; ++x) {
+        for (int c = 0; c < 3; ++c) ring_.Plane(r, c)[x] = ycbcr_[3 * (std::size_t{r} * width_ + x) + c];
+      }
+    }
+    return ring_;
+  }
+
+ private:
+  const Bytes& ycbcr_;
+  std::uint32_t width_, rows_;
+  std::size_t planeBytes_;
+  Bytes slots_;
+  ostrel::bayer::YcbcrPlaneRing ring_;
+};
+
+// The filters one plane row at a time, on the vector and the scalar path,
+// against the whole-half references: widths with and without 16-pair
+// blocks and tails of every length, halves of one to six rows (so every
+// row kind: first, second-last, last, a single one).
+TEST(ChromaFilters, PlaneRowsMatchReferences) {
+  using ostrel::bayer::ChromaWindow;
+  using RowFilter = void (*)(std::uint8_t*, const ostrel::bayer::YcbcrPlaneRing&, std::uint32_t,
+                             std::uint32_t, std::uint32_t) noexcept;
+  struct Case {
+    const char* name;
+    RowFilter filter;
+    Bytes (*reference)(const HalfRef&);
+  };
+  const Case cases[] = {
+      {"pairs", &ostrel::bayer::FilterChromaPlaneRow<ChromaWindow::kPairs>, &ReferencePairs},
+      {"lcaa", &ostrel::bayer::FilterChromaPlaneRow<ChromaWindow::kLcaa>, &ReferenceLcaa},
+      {"lcaav", &ostrel::bayer::FilterChromaPlaneRow<ChromaWindow::kLcaav>, &ReferenceLcaav},
+  };
+  for (const Case& f : cases) {
+    for (long w : {2L, 4L, 6L, 30L, 32L, 34L, 36L, 38L, 40L, 62L, 64L, 66L, 70L, 98L, 136L}) {
+      for (long rows = 1; rows <= 6; ++rows) {
+        const Bytes ycbcr = RandomBytes(3 * w * rows, static_cast<std::uint32_t>(w * 5 + rows));
+        const Bytes want = f.reference(HalfRef{ycbcr, w, rows});
+        PlaneRingOfHalf ring(ycbcr, static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(rows));
+        for (bool avx2 : {true, false}) {
+          ostrel::bayer::chromaPlaneAvx2Allowed = avx2;
+          for (long row = 0; row < rows; ++row) {
+            GuardedBuffer out(2 * w);
+            f.filter(out.data(), ring.For(static_cast<std::uint32_t>(row)),
+                     static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(rows),
+                     static_cast<std::uint32_t>(row));
+            EXPECT_EQ(out.Contents(), Bytes(want.begin() + 2 * w * row, want.begin() + 2 * w * (row + 1)))
+                << f.name << " " << w << "x" << rows << " row " << row << " avx2 " << avx2;
+            EXPECT_TRUE(out.GuardsIntact());
+          }
+          ostrel::bayer::chromaPlaneAvx2Allowed = true;
+        }
+      }
     }
   }
 }

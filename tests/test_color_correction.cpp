@@ -153,19 +153,19 @@ TEST(ColorCorrectionPixelTest, IntMatrixSumsNeverWrapAndSaturate) {
   };
   for (const auto& c : cases) {
     const std::int32_t q[9] = {c.q0, c.q1, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(ApplyIntMatrix<ClampTo8>(q, c.r, c.g, 0).r, c.clamp8) << c.q0;
-    EXPECT_EQ(ApplyIntMatrix<ClampTo16>(q, c.r, c.g, 0).r, c.clamp16) << c.q0;
+    EXPECT_EQ(pixel::Q10Matrix<255>(q).Apply(c.r, c.g, 0).r, c.clamp8) << c.q0;
+    EXPECT_EQ(pixel::Q10Matrix<65535>(q).Apply(c.r, c.g, 0).r, c.clamp16) << c.q0;
   }
 }
 
 TEST(ColorCorrectionPixelTest, IntMatrixShiftRoundsTowardMinusInfinity) {
   const std::int32_t q[9] = {-1, 0, 0, 1, 0, 0, 0, 0, 1024};
-  EXPECT_EQ(IntMatrixRow(q, 1, 0, 0), -1);
-  EXPECT_EQ(IntMatrixRow(q + 3, 1023, 0, 0), 0);
-  EXPECT_EQ(IntMatrixRow(q + 3, 1024, 0, 0), 1);
+  EXPECT_EQ(pixel::Q10Row(q, 1, 0, 0), -1);
+  EXPECT_EQ(pixel::Q10Row(q + 3, 1023, 0, 0), 0);
+  EXPECT_EQ(pixel::Q10Row(q + 3, 1024, 0, 0), 1);
   // Rows use the uncorrected inputs.
   const std::int32_t swap[9] = {0, 0, 1024, 0, 1024, 0, 1024, 0, 0};
-  const CorrectedRgb v = ApplyIntMatrix<ClampTo8>(swap, 10, 20, 30);
+  const CorrectedRgb v = pixel::Q10Matrix<255>(swap).Apply(10, 20, 30);
   EXPECT_EQ(v.r, 30u);
   EXPECT_EQ(v.g, 20u);
   EXPECT_EQ(v.b, 10u);

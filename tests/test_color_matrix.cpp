@@ -2,8 +2,12 @@
 // 2x2 cell, the Q10 matrix with its clamps, then the output's layout.
 #include <gtest/gtest.h>
 
+#include <oneapi/tbb/global_control.h>
+
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -11,7 +15,14 @@
 #include "bayer/color_matrix.h"
 #include "bayer/demosaic2x2_kernels.h"
 #include "bayer/demosaic2x2_legacy.h"
+#include "bayer/color_matrix_pixels.h"
+#include "bayer/packed_readers.h"
+#include "convert/byte_outputs.h"
+#include "pixel/q10_matrix.h"
+#include "platform/cpu.h"
 #include "support/bayer2x2_reference.h"
+#include "support/end_guarded_source.h"
+#include "support/engine_paths.h"
 #include "support/guarded_buffer.h"
 #include "support/threads.h"
 
@@ -412,6 +423,313 @@ TEST_F(ColorMatrixKernelTest, TeamSizeNeverChangesBytes) {
     test::ScopedThreads threads(team);
     EXPECT_EQ(perPixel(), one) << team;
   }
+}
+
+// ---------------------------------------------------------------------------
+// Vector paths: the 16- and 32-pixel forms of the Q10 matrix write exactly
+// the scalar bytes, run wherever the coefficients allow them, and read
+// nothing past the source.
+
+struct CoefficientSet {
+  const char* name;
+  std::int32_t q[9];
+  bool fits16;
+};
+// A typical matrix; the 16-bit extremes (rows that saturate both ways and
+// rows whose terms cancel); the floor edge; one coefficient just past 16
+// bits on either side (the scalar rule alone).
+const CoefficientSet kCoefficientSets[] = {
+    {"typical", {1536, -307, -205, -256, 1434, -154, 102, -614, 1741}, true},
+    {"extremes", {32767, -32768, 32767, -32768, 32767, -32768, 32767, 32767, -32768}, true},
+    {"most negative", {-32768, -32768, -32768, -32768, -32768, -32768, -32768, -32768, -32768}, true},
+    {"largest", {32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767, 32767}, true},
+    {"floor edge", {1, -1, 0, 1023, 1, 0, -1, 0, 1025}, true},
+    {"just above", {32768, 0, 0, 0, 1024, 0, 0, 0, 1024}, false},
+    {"just below", {1024, 0, 0, 0, -32769, 0, 0, 0, 1024}, false},
+};
+
+IntMatrixRecord RecordOf(const CoefficientSet& set) {
+  IntMatrixRecord record{};
+  record.header.kind = static_cast<std::int32_t>(ColorCorrectionKind::kInt8Matrix);
+  std::memcpy(record.coefficients, set.q, sizeof set.q);
+  return record;
+}
+
+// Random bytes, with runs of 0 and 255 so that every saturation shows.
+std::vector<std::uint8_t> TestBytes(std::size_t count, std::uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<std::uint8_t> bytes(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t pick = rng();
+    bytes[i] = (i / 40) % 4 == 1 ? 255 : (i / 40) % 4 == 3 ? 0 : static_cast<std::uint8_t>(pick);
+  }
+  return bytes;
+}
+
+#if OSTREL_HAVE_X86_SIMD
+// The corrected channels of 32 pixels whose R, G, B planes follow each
+// other in planes, by the 16-pixel form (two calls) or the 32-pixel form.
+OSTREL_TARGET_SSSE3 void Correct16Twice(const pixel::Q10Matrix<255>& matrix,
+                                        const std::uint8_t* planes, std::uint8_t (&out)[3][32]) {
+  for (int half = 0; half < 2; ++half) {
+    const auto* p = reinterpret_cast<const __m128i*>(planes + 16 * half);
+    __m128i rgb[3];
+    matrix.Apply16(_mm_loadu_si128(p), _mm_loadu_si128(p + 2), _mm_loadu_si128(p + 4), rgb);
+    for (int c = 0; c < 3; ++c) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out[c] + 16 * half), rgb[c]);
+    }
+  }
+}
+OSTREL_TARGET_AVX2 void Correct32(const pixel::Q10Matrix<255>& matrix, const std::uint8_t* planes,
+                                  std::uint8_t (&out)[3][32]) {
+  const auto* p = reinterpret_cast<const __m256i*>(planes);
+  __m256i rgb[3];
+  matrix.Apply32(_mm256_loadu_si256(p), _mm256_loadu_si256(p + 1), _mm256_loadu_si256(p + 2),
+                 rgb);
+  for (int c = 0; c < 3; ++c) _mm256_storeu_si256(reinterpret_cast<__m256i*>(out[c]), rgb[c]);
+}
+#endif
+
+TEST(Q10MatrixVector, FormsWriteTheScalarBytes) {
+  for (const CoefficientSet& set : kCoefficientSets) {
+    const pixel::Q10Matrix<255> matrix(set.q);
+    EXPECT_EQ(matrix.VectorUsable(), set.fits16) << set.name;
+    EXPECT_FALSE(pixel::Q10Matrix<65535>(set.q).VectorUsable()) << set.name;
+#if OSTREL_HAVE_X86_SIMD
+    if (!set.fits16) continue;
+    const bool ssse3 = platform::CpuHasSsse3(), avx2 = platform::CpuHasAvx2();
+    for (std::uint32_t round = 0; round < 16; ++round) {
+      const std::vector<std::uint8_t> planes = TestBytes(96, round);
+      std::uint8_t got16[3][32] = {}, got32[3][32] = {};
+      if (ssse3) Correct16Twice(matrix, planes.data(), got16);
+      if (avx2) Correct32(matrix, planes.data(), got32);
+      for (int i = 0; i < 32; ++i) {
+        const pixel::CorrectedRgb want = matrix.Apply(planes[i], planes[32 + i], planes[64 + i]);
+        const std::uint32_t channel[3] = {want.r, want.g, want.b};
+        for (int c = 0; c < 3; ++c) {
+          if (ssse3) {
+            ASSERT_EQ(got16[c][i], channel[c]) << set.name << " pixel " << i << " " << c;
+          }
+          if (avx2) {
+            ASSERT_EQ(got32[c][i], channel[c]) << set.name << " pixel " << i << " " << c;
+          }
+        }
+      }
+    }
+#endif
+  }
+}
+
+// The engine with the matrix output, on its widest path, on the 16-pixel
+// path and pixel by pixel: the same bytes, the vector blocks counted where
+// they may run and absent where they may not. Widths give rows without a
+// block, with 16-pixel blocks only, with 32-pixel blocks and an overlapping
+// last one, and odd widths (the older family's exports reach them).
+template <class Source, class Writer>
+void ExpectMatrixPathsAgree(const char* name, bool packed12) {
+  using Out = ColorMatrixOut<Channels8, Writer>;
+  using Counting = test::CountingOut<Out>;
+  constexpr std::size_t kBpp = Writer::kBytesPerPixel;
+  const std::uint32_t height = 6;
+  for (const std::uint32_t width : {2u, 4u, 18u, 34u, 35u, 50u, 66u, 67u, 98u, 130u}) {
+    if (packed12 && width % 2 != 0) continue;
+    const std::vector<std::uint8_t> bytes =
+        TestBytes(packed12 ? std::size_t{width} * height * 3 / 2 : std::size_t{width} * height,
+                  width);
+    const test::EndGuardedSource source(bytes);  // a read past the end faults
+    for (const CoefficientSet& set : kCoefficientSets) {
+      const IntMatrixRecord record = RecordOf(set);
+      for (const std::uint32_t code : {0u, 1u, 2u, 3u}) {
+        for (const int workers : {1, 3}) {
+          test::ScopedThreads threads(workers);
+          test::BlockCounts wide, narrow, none;
+          const auto run = [&](auto sourcePolicy, test::BlockCounts& counts) {
+            GuardedBuffer dst(std::size_t{width} * height * kBpp);
+            const Counting out{Out{NoShift{}, IntMatrixCorrection<Channels8>(&record.header),
+                                   Writer{}},
+                               &counts};
+            Demosaic2x2<decltype(sourcePolicy), Counting, CopyLastPixel>(
+                dst.data(), source.data(), width, height, code, sourcePolicy, out);
+            EXPECT_TRUE(dst.GuardsIntact()) << name;
+            return dst.Contents();
+          };
+          const auto fast = run(Source{}, wide);
+          const auto sixteen = run(test::Vector16Only<Source>{}, narrow);
+          const auto plain = run(test::PerPixel<Source>{}, none);
+          ASSERT_EQ(fast, plain) << name << " " << set.name << " width " << width << " code "
+                                 << code << " workers " << workers;
+          ASSERT_EQ(sixteen, plain) << name << " " << set.name << " width " << width << " code "
+                                    << code << " workers " << workers;
+          EXPECT_EQ(none.of16 + none.of32, 0) << name;
+#if OSTREL_HAVE_X86_SIMD
+          constexpr bool kWide = detail::kUseVector32<Source, Counting>;
+          constexpr bool kNarrow = detail::kUseVector16<Source, Counting>;
+          const bool ssse3 = platform::CpuHasSsse3(), avx2 = platform::CpuHasAvx2();
+          const bool blocks16 = set.fits16 && kNarrow && ssse3 && width >= 18;
+          EXPECT_EQ(narrow.of16 > 0, blocks16) << name << " " << set.name << " width " << width;
+          EXPECT_EQ(narrow.of32, 0) << name;
+          if (kWide && avx2) {
+            EXPECT_EQ(wide.of32 > 0, set.fits16 && width >= 34)
+                << name << " " << set.name << " width " << width;
+          } else {
+            EXPECT_EQ(wide.of16 > 0, blocks16) << name << " " << set.name << " width " << width;
+          }
+          if (!set.fits16) {
+            EXPECT_EQ(wide.of16 + wide.of32, 0) << name;
+          }
+#endif
+        }
+      }
+    }
+  }
+}
+
+TEST(ColorMatrixVectorPath, EngineOutputWritesTheScalarBytes) {
+  ExpectMatrixPathsAgree<Raw8Source, Bgr24Out>("Raw8 Bgr24", false);
+  ExpectMatrixPathsAgree<Raw8Source, Rgb24Out>("Raw8 Rgb24", false);
+  ExpectMatrixPathsAgree<Raw8Source, Mono8Out<Rec601>>("Raw8 Mono8", false);
+  ExpectMatrixPathsAgree<Raw8Source, Mono8Out<Rec709>>("Raw8 Mono8Rec709", false);
+  ExpectMatrixPathsAgree<Packed12TopByteSource, Bgr24Out>("Raw12 Bgr24", true);
+}
+
+// The named kernels are the engine with that output: on a frame wide enough
+// for every path, their bytes are the per-pixel path's.
+TEST(ColorMatrixVectorPath, NamedKernelsWriteThePerPixelBytes) {
+  using Bgr = ColorMatrixOut<Channels8, Bgr24Out>;
+  using Mono = ColorMatrixOut<Channels8, Mono8Out<Rec601>>;
+  const std::uint32_t width = 98, height = 6;
+  const std::vector<std::uint8_t> bytes = TestBytes(std::size_t{width} * height, 9);
+  for (const CoefficientSet& set : kCoefficientSets) {
+    const IntMatrixRecord record = RecordOf(set);
+    for (const std::uint32_t code : {0u, 1u, 2u, 3u}) {
+      GuardedBuffer bgr(std::size_t{width} * height * 3), bgrLegacy(bgr.size()),
+          bgrPlain(bgr.size());
+      GuardedBuffer mono(std::size_t{width} * height), monoLegacy(mono.size()),
+          monoPlain(mono.size());
+      ColorMatrixRaw8ToBgr24(bgr.data(), bytes.data(), width, height, code, &record.header);
+      Demosaic2x2Raw8ToBgr24_IntMatrix(bgrLegacy.data(), bytes.data(), width, height, code,
+                                       &record.header);
+      Demosaic2x2<test::PerPixel<Raw8Source>, Bgr, CopyLastPixel>(
+          bgrPlain.data(), bytes.data(), width, height, code, {},
+          Bgr{NoShift{}, IntMatrixCorrection<Channels8>(&record.header), Bgr24Out{}});
+      ColorMatrixRaw8ToMono8(mono.data(), bytes.data(), width, height, code, &record.header);
+      Demosaic2x2Raw8ToMono8_IntMatrix(monoLegacy.data(), bytes.data(), width, height, code,
+                                       &record.header);
+      Demosaic2x2<test::PerPixel<Raw8Source>, Mono, CopyLastPixel>(
+          monoPlain.data(), bytes.data(), width, height, code, {},
+          Mono{NoShift{}, IntMatrixCorrection<Channels8>(&record.header), Mono8Out<Rec601>{}});
+      EXPECT_EQ(bgr.Contents(), bgrPlain.Contents()) << set.name << " code " << code;
+      EXPECT_EQ(bgrLegacy.Contents(), bgrPlain.Contents()) << set.name << " code " << code;
+      EXPECT_EQ(mono.Contents(), monoPlain.Contents()) << set.name << " code " << code;
+      EXPECT_EQ(monoLegacy.Contents(), monoPlain.Contents()) << set.name << " code " << code;
+    }
+  }
+}
+
+// The per-pixel RGB-family kernels: the AVX2 body (32 pixels at a time
+// through the matrix) against the baseline body, at counts with and without
+// whole groups and with a tail, on one range, on ranges split over three
+// workers, and with every pixel a task of its own; the pixels the vector
+// run converted are counted.
+template <class Source>
+struct CountingRun : Source {
+  std::atomic<std::size_t>* converted;
+#if OSTREL_HAVE_X86_SIMD
+  template <class Output>
+  OSTREL_TARGET_AVX2 std::size_t ConvertRunAvx2(std::uint8_t* out, const std::uint8_t* in,
+                                                std::size_t elements) const noexcept {
+    const std::size_t done = Source::template ConvertRunAvx2<Output>(out, in, elements);
+    converted->fetch_add(done, std::memory_order_relaxed);
+    return done;
+  }
+#endif
+};
+
+// Runs the baseline bodies of the per-pixel frame while it lives.
+class BaselineBodies {
+ public:
+  BaselineBodies() { convert::detail::vectorBodiesAllowed.store(false); }
+  ~BaselineBodies() { convert::detail::vectorBodiesAllowed.store(true); }
+};
+
+enum class Split { kOneRange, kThreeWorkers, kEveryPixel };
+
+template <class Source, class Output>
+void ExpectPixelPathsAgree(const char* name, ColorMatrixPixelKernel kernel) {
+  constexpr std::size_t kIn = Source::kElementBytes, kOut = Output::kBytesPerPixel;
+  // The large count spans several of the frame's tasks.
+  constexpr std::size_t kLarge = (std::size_t{3} << 18) / kOut + 45;
+  const struct {
+    std::size_t count;
+    Split split;
+  } runs[] = {{1, Split::kOneRange},    {31, Split::kOneRange},       {32, Split::kOneRange},
+              {33, Split::kOneRange},   {95, Split::kOneRange},       {485, Split::kOneRange},
+              {485, Split::kEveryPixel}, {kLarge, Split::kThreeWorkers}};
+  for (const auto& run : runs) {
+    const std::size_t count = run.count;
+    const std::vector<std::uint8_t> bytes = TestBytes(count * kIn, static_cast<std::uint32_t>(count));
+    const test::EndGuardedSource source(bytes);  // a read past the end faults
+    for (const CoefficientSet& set : kCoefficientSets) {
+      // Over several tasks: the typical matrix and those of the scalar rule.
+      if (run.split == Split::kThreeWorkers && &set != &kCoefficientSets[0] && set.fits16) {
+        continue;
+      }
+      const IntMatrixRecord record = RecordOf(set);
+      std::optional<test::ScopedThreads> everyPixel;
+      std::optional<oneapi::tbb::global_control> threeWorkers;
+      if (run.split == Split::kEveryPixel) everyPixel.emplace(3);
+      if (run.split == Split::kThreeWorkers) {
+        threeWorkers.emplace(oneapi::tbb::global_control::max_allowed_parallelism, 3);
+      }
+      std::atomic<std::size_t> converted{0};
+      const CountingRun<Source> policy{Source{pixel::Q10Matrix<255>(set.q)}, &converted};
+      GuardedBuffer counted(count * kOut), named(count * kOut), baseline(count * kOut);
+      convert::RunPerPixel<CountingRun<Source>, Output>(counted.data(), source.data(), count,
+                                                        policy);
+      kernel(named.data(), source.data(), static_cast<std::uint32_t>(count), 1, &record.header);
+      {
+        const BaselineBodies scalar;
+        kernel(baseline.data(), source.data(), static_cast<std::uint32_t>(count), 1,
+               &record.header);
+      }
+      EXPECT_TRUE(counted.GuardsIntact() && named.GuardsIntact() && baseline.GuardsIntact())
+          << name;
+      ASSERT_EQ(named.Contents(), baseline.Contents()) << name << " " << set.name << " count "
+                                                       << count;
+      ASSERT_EQ(counted.Contents(), baseline.Contents()) << name << " " << set.name << " count "
+                                                         << count;
+      const bool vector = set.fits16 && platform::CpuHasAvx2();
+      if (run.split == Split::kOneRange) {
+        EXPECT_EQ(converted.load(), vector ? count / 32 * 32 : 0u)
+            << name << " " << set.name << " count " << count;
+      } else if (run.split == Split::kThreeWorkers) {
+        EXPECT_EQ(converted.load() > count / 2, vector) << name << " " << set.name;
+      }
+    }
+  }
+}
+
+TEST(ColorMatrixVectorPath, PerPixelKernelsWriteTheBaselineBytes) {
+  using convert::Bgr24Out;
+  using convert::Bgra32Out;
+  using convert::Rgb24Out;
+  using convert::Rgba32Out;
+  ExpectPixelPathsAgree<MatrixRgb8In, Bgr24Out>("Rgb8 Bgr24", ColorMatrixRgb8ToBgr24);
+  ExpectPixelPathsAgree<MatrixRgb8In, Bgra32Out>("Rgb8 Bgra32", ColorMatrixRgb8ToBgra32);
+  ExpectPixelPathsAgree<MatrixRgb8In, Rgb24Out>("Rgb8 Rgb24", ColorMatrixRgb8ToRgb24);
+  ExpectPixelPathsAgree<MatrixRgb8In, Rgba32Out>("Rgb8 Rgba32", ColorMatrixRgb8ToRgba32);
+  ExpectPixelPathsAgree<MatrixBgr8In, Bgr24Out>("Bgr8 Bgr24", ColorMatrixBgr8ToBgr24);
+  ExpectPixelPathsAgree<MatrixBgr8In, Bgra32Out>("Bgr8 Bgra32", ColorMatrixBgr8ToBgra32);
+  ExpectPixelPathsAgree<MatrixBgr8In, Rgb24Out>("Bgr8 Rgb24", ColorMatrixBgr8ToRgb24);
+  ExpectPixelPathsAgree<MatrixBgr8In, Rgba32Out>("Bgr8 Rgba32", ColorMatrixBgr8ToRgba32);
+  ExpectPixelPathsAgree<MatrixRgba8In, Bgr24Out>("Rgba8 Bgr24", ColorMatrixRgba8ToBgr24);
+  ExpectPixelPathsAgree<MatrixRgba8In, Bgra32Out>("Rgba8 Bgra32", ColorMatrixRgba8ToBgra32);
+  ExpectPixelPathsAgree<MatrixRgba8In, Rgb24Out>("Rgba8 Rgb24", ColorMatrixRgba8ToRgb24);
+  ExpectPixelPathsAgree<MatrixRgba8In, Rgba32Out>("Rgba8 Rgba32", ColorMatrixRgba8ToRgba32);
+  ExpectPixelPathsAgree<MatrixBgra8In, Bgr24Out>("Bgra8 Bgr24", ColorMatrixBgra8ToBgr24);
+  ExpectPixelPathsAgree<MatrixBgra8In, Bgra32Out>("Bgra8 Bgra32", ColorMatrixBgra8ToBgra32);
+  ExpectPixelPathsAgree<MatrixBgra8In, Rgb24Out>("Bgra8 Rgb24", ColorMatrixBgra8ToRgb24);
+  ExpectPixelPathsAgree<MatrixBgra8In, Rgba32Out>("Bgra8 Rgba32", ColorMatrixBgra8ToRgba32);
 }
 
 }  // namespace

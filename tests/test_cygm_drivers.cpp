@@ -291,14 +291,15 @@ TEST_F(CygmDrivers, EdgeRowsAndColumnsRepeatTheirNeighbours) {
   }
 }
 
-// Each compiled form of the row walks, forced, against the reference.
-template <class ReconType, class Out>
+// Each compiled form of the row walks, forced, against the reference. The
+// source ends at an inaccessible page, so a read past it faults.
+template <class ReconType, class Out, cv::CygmLastRows kTail = cv::CygmLastRows::kPerRowRule>
 std::vector<std::uint8_t> RunWithIsa(cv::CygmIsa isa, const Frame& f, std::size_t bpp) {
   GuardedBuffer out(f.w * f.h * bpp, kSentinel);
-  EXPECT_TRUE((cv::RunCygmDriver<ReconType, Out, cv::CygmLastRows::kPerRowRule,
-                                 cv::CygmHeapRowTable>(out.data(), f.bytes.data(),
-                                                       static_cast<std::uint32_t>(f.w),
-                                                       static_cast<std::uint32_t>(f.h), isa)));
+  const ostrel::test::EndGuardedSource source(f.bytes);
+  EXPECT_TRUE((cv::RunCygmDriver<ReconType, Out, kTail, cv::CygmHeapRowTable>(
+      out.data(), source.data(), static_cast<std::uint32_t>(f.w), static_cast<std::uint32_t>(f.h),
+      isa)));
   EXPECT_TRUE(out.GuardsIntact());
   return out.Contents();
 }
@@ -339,6 +340,76 @@ TEST_F(CygmDrivers, EveryInstructionSetMatchesTheReference) {
         if (code < 6) {
           EXPECT_EQ(kIsaRunners<cv::Cygm3x3Reconstruction>[code](isa, f, kBytesPerPixel[code]),
                     Reference(Recon::k3x3, code, f, initial));
+        }
+      }
+    }
+  }
+}
+
+// The AVX2 walks run blocks of 32 windows and finish each row with the
+// scalar walk: widths around one and a few blocks (tails of every length,
+// the overlapping last block, odd widths), every output of every
+// reconstruction and the bare-buffer ones, all row phases, one worker and a
+// team, against the baseline walk and the reference.
+TEST_F(CygmDrivers, VectorWalksWriteTheBaselineBytes) {
+  if (cv::CygmWidestIsa() != cv::CygmIsa::kAvx2) GTEST_SKIP() << "the processor has no AVX2";
+  using Run = std::vector<std::uint8_t> (*)(cv::CygmIsa, const Frame&, std::size_t);
+  struct Case {
+    Recon recon;
+    std::uint32_t code;  // of the reference: 1 for the BGR24 ones, 7 for grey
+    Run run;
+    Tail tail;
+  };
+  using cv::Cygm2x2Reconstruction;
+  using cv::Cygm3x3Reconstruction;
+  using cv::CygmBinnedReconstruction;
+  std::vector<Case> cases;
+  for (std::uint32_t code = 0; code < 7; ++code) {
+    cases.push_back({Recon::kBinned, code, kIsaRunners<CygmBinnedReconstruction>[code], Tail::kPerRow});
+    cases.push_back({Recon::k2x2, code, kIsaRunners<Cygm2x2Reconstruction>[code], Tail::kPerRow});
+    if (code < 6) {
+      cases.push_back({Recon::k3x3, code, kIsaRunners<Cygm3x3Reconstruction>[code], Tail::kPerRow});
+    }
+  }
+  cases.push_back({Recon::kBinned, 1, RunWithIsa<CygmBinnedReconstruction, cv::CygmDirectBgr24Out>,
+                   Tail::kPerRow});
+  cases.push_back({Recon::k2x2, 1,
+                   RunWithIsa<Cygm2x2Reconstruction, cv::CygmDirectBgr24Out,
+                              cv::CygmLastRows::kCopyOfRowHMinus5>,
+                   Tail::kDirect2x2});
+  cases.push_back({Recon::k3x3, 1, RunWithIsa<Cygm3x3Reconstruction, cv::CygmDirectBgr24Out>,
+                   Tail::kPerRow});
+  cases.push_back({Recon::k2x2, 7, RunWithIsa<Cygm2x2Reconstruction, cv::CygmGreyBgr24Out>,
+                   Tail::kPerRow});
+  const std::size_t widths[] = {33, 34, 35, 36, 37, 50, 63, 64, 65, 66, 67, 97, 130, 259};
+  unsigned seed = 500;
+  for (int team : {1, 3}) {
+    ScopedThreads threads(team);
+    for (std::size_t w : widths) {
+      for (std::size_t h : {std::size_t{8}, std::size_t{14}}) {
+        const Frame f = RandomFrame(w, h, seed++);
+        for (const Case& c : cases) {
+          SCOPED_TRACE(testing::Message() << "recon " << static_cast<int>(c.recon) << " code "
+                                          << c.code << " " << w << "x" << h << " team " << team);
+          const std::size_t bpp = c.code == 7 ? 3 : kBytesPerPixel[c.code];
+          const std::vector<std::uint8_t> wide = c.run(cv::CygmIsa::kAvx2, f, bpp);
+          EXPECT_EQ(wide, c.run(cv::CygmIsa::kBaseline, f, bpp));
+          if (c.code == 7) {
+            // Grey: the window's luma, the binned rows' rule for the edges.
+            std::vector<std::uint8_t> expected(w * h * 3);
+            for (std::size_t y = 0; y < h; ++y) {
+              const std::size_t r = y < h - 1 ? y : h - 2;
+              for (std::size_t x = 0; x < w; ++x) {
+                const std::size_t cx = x < w - 1 ? x : w - 2;
+                const int v = (f.P(r, cx) + f.P(r, cx + 1) + f.P(r + 1, cx) + f.P(r + 1, cx + 1)) >> 2;
+                for (int k = 0; k < 3; ++k) expected[(y * w + x) * 3 + k] = static_cast<std::uint8_t>(v);
+              }
+            }
+            EXPECT_EQ(wide, expected);
+          } else if (c.code != 6 || w % 2 == 0) {
+            EXPECT_EQ(wide, Reference(c.recon, c.code, f, std::vector<std::uint8_t>(wide.size(), kSentinel),
+                                      c.tail));
+          }
         }
       }
     }

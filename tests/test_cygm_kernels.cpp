@@ -141,6 +141,7 @@ struct RecordingDest {
   std::size_t position = 0;
   void Put(const CygmTriple& t) { columns.at(position) = t; }
   void Advance() { ++position; }
+  void AdvanceBy(std::size_t n) { position += n; }
   void PutRun(const std::int16_t* y, const std::int16_t* c1, const std::int16_t* c2,
               std::size_t n) {
     for (std::size_t k = 0; k < n; ++k) {

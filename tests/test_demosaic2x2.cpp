@@ -15,6 +15,7 @@
 #include "bayer/demosaic2x2_kernels.h"
 #include "bayer/yuv422_pixel.h"
 #include "support/bayer2x2_reference.h"
+#include "support/engine_paths.h"
 #include "support/guarded_buffer.h"
 #include "support/threads.h"
 
@@ -250,15 +251,8 @@ namespace vector_path {
 
 using namespace ostrel::bayer;
 
-template <class Source>
-struct PerPixel : Source {
-  static constexpr bool kHasVector16 = false;
-};
-
-template <class Source>
-struct Vector16Only : Source {
-  static constexpr bool kHasVector32 = false;
-};
+using ostrel::test::PerPixel;
+using ostrel::test::Vector16Only;
 
 template <class Output, class Edge, class Source = Raw8Source>
 void ExpectBothPathsAgree(const char* name, SourceKind kind = SourceKind::Raw8) {

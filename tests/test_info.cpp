@@ -7,6 +7,7 @@
 
 #include "interface/error_tables.h"
 #include "ostrel/ostrel.h"
+#include "platform/cpu.h"
 #include "platform/module_version.h"
 
 namespace {
@@ -199,6 +200,10 @@ TEST(TechnoInfo, TwelveFlagBytes) {
     for (int i = 12; i < 16; ++i) EXPECT_EQ(record[i], 0x77) << i;
     EXPECT_EQ(record[0], 1) << "built with OpenMP";
     EXPECT_EQ(record[2], sizeof(void*) == 8 ? 1 : 0) << "64-bit build";
+    // Word A bit 3: this build carries AVX2 kernels (chosen at run time);
+    // word B bit 3: this processor can run them.
+    EXPECT_EQ(record[6], OSTREL_HAVE_X86_SIMD ? 1 : 0) << "AVX2 kernels built in";
+    EXPECT_EQ(record[7], ostrel::platform::CpuHasAvx2() ? 1 : 0) << "processor has AVX2";
   }
   EXPECT_EQ(OslGetTechnoInfo(nullptr), -7);
   EXPECT_EQ(HTX_GetTechnoInfo(nullptr), 0x88000002u);

@@ -13,6 +13,7 @@
 #include "convert/per_pixel.h"
 #include "convert/rgb_family.h"
 #include "convert/yuv_convert.h"
+#include "support/end_guarded_source.h"
 #include "support/guarded_buffer.h"
 #include "support/threads.h"
 
@@ -430,6 +431,40 @@ TEST(YuvWorkedValues, ClampingNeverWraps) {
   // Y 255 with V 255: 255 + 178 clamps to 255; Y 0 with V 0: 0 - 179 gives 0.
   EXPECT_EQ(Convert1(ConvertYuv422ToRgb24, Bytes{128, 255, 255, 0}, 2, 3)[0], 255);
   EXPECT_EQ(Convert1(ConvertYuv422ToRgb24, Bytes{128, 255, 0, 0}, 2, 3)[3], 0);
+}
+
+// The vector body of 4:2:2 to four-byte pixels writes the baseline body's
+// bytes over a destination of random bytes (so a fourth byte not kept
+// shows), on counts ending mid-block and mid-run, with every (U, V) pair
+// in the largest, from a source no read may pass.
+TEST(YuvFourBytePixels, VectorBodyKeepsEveryFourthByte) {
+  for (const PixelConverter kernel : {ConvertYuv422ToBgra32, ConvertYuv422ToRgba32}) {
+    for (const std::size_t count : {2u, 30u, 32u, 34u, 62u, 66u, 1022u, 1025u, 3001u, 131072u}) {
+      auto bytes = RandomBytes(count / 2 * 4, static_cast<std::uint32_t>(count));
+      if (count == 131072) {
+        for (std::size_t k = 0; k < 65536; ++k) {
+          bytes[4 * k] = static_cast<std::uint8_t>(k);
+          bytes[4 * k + 2] = static_cast<std::uint8_t>(k >> 8);
+        }
+      }
+      const ostrel::test::EndGuardedSource source(bytes);
+      const auto prior = RandomBytes(count * 4, static_cast<std::uint32_t>(count + 1));
+      std::vector<std::uint8_t> want = prior;
+      {
+        ScopedBaselineBodies build(true);
+        ScopedThreads team(1);
+        EXPECT_TRUE(kernel(want.data(), source.data(), count));
+      }
+      for (const int threads : {1, 3, 7}) {
+        ScopedThreads team(threads);
+        GuardedBuffer out(count * 4);
+        std::memcpy(out.data(), prior.data(), prior.size());
+        EXPECT_TRUE(kernel(out.data(), source.data(), count));
+        EXPECT_EQ(out.Contents(), want) << count << " pixels, " << threads << " threads";
+        EXPECT_TRUE(out.GuardsIntact());
+      }
+    }
+  }
 }
 
 TEST(YuvTails, IncompleteElementsAreNotWritten) {

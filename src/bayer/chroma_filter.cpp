@@ -27,37 +27,27 @@ inline void PutPair(std::uint8_t* group, const std::uint8_t* first, std::uint32_
 }
 
 // Geometry of one half, in pixels and pairs, all in signed 64 bits so that
-// the window arithmetic near the ends of the half never wraps. The Y,Cb,Cr
-// buffer may hold only some rows of the half (from row firstRow on), and the
-// pair buffer only the groups from pair firstPair on; indices stay those of
-// the whole half.
+// the window arithmetic near the ends of the half never wraps.
 struct Half {
-  const std::uint8_t* ycbcr;  // pixel firstRow x width of the half
-  std::uint8_t* pairs;        // group firstPair
+  const std::uint8_t* ycbcr;  // first pixel of the half
+  std::uint8_t* pairs;        // first group
   std::int64_t width;         // pixels per row
   std::int64_t rows;          // rows of the half
   std::int64_t pixels;        // width x rows
   std::int64_t pairCount;     // pixels / 2
   std::int64_t pairsPerRow;   // width / 2
-  std::int64_t firstPixel;
-  std::int64_t firstPair;
 
-  Half(std::uint8_t* pairBuffer, const std::uint8_t* source, std::uint32_t w, std::uint32_t r,
-       std::int64_t firstRow = 0, std::int64_t firstPairRow = 0)
+  Half(std::uint8_t* pairBuffer, const std::uint8_t* source, std::uint32_t w, std::uint32_t r)
       : ycbcr(source),
         pairs(pairBuffer),
         width(w),
         rows(r),
         pixels(static_cast<std::int64_t>(w) * r),
         pairCount(pixels / 2),
-        pairsPerRow(w / 2),
-        firstPixel(firstRow * w),
-        firstPair(firstPairRow * (w / 2)) {}
+        pairsPerRow(w / 2) {}
 
-  const std::uint8_t* Pixel(std::int64_t i) const noexcept {
-    return ycbcr + (i - firstPixel) * kPixelBytes;
-  }
-  std::uint8_t* Group(std::int64_t k) const noexcept { return pairs + (k - firstPair) * kPairBytes; }
+  const std::uint8_t* Pixel(std::int64_t i) const noexcept { return ycbcr + i * kPixelBytes; }
+  std::uint8_t* Group(std::int64_t k) const noexcept { return pairs + k * kPairBytes; }
 };
 
 // ---- plain runs ----------------------------------------------------------
@@ -392,24 +382,5 @@ void FilterChromaLcaav(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint
                        std::uint32_t rows) noexcept {
   FilterHalf<ChromaWindow::kLcaav>(pairs, ycbcr, width, rows);
 }
-
-template <ChromaWindow kWindow>
-void FilterChromaRows(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint32_t firstRow,
-                      std::uint32_t width, std::uint32_t rows, std::uint32_t rowBegin,
-                      std::uint32_t rowEnd) noexcept {
-  const Half half(pairs, ycbcr, width, rows, firstRow, rowBegin);
-  const bool vector = UseVectorRuns();
-  for (std::int64_t row = rowBegin; row < rowEnd; ++row) FilterRow<kWindow>(half, row, vector);
-}
-
-template void FilterChromaRows<ChromaWindow::kPairs>(std::uint8_t*, const std::uint8_t*,
-                                                     std::uint32_t, std::uint32_t, std::uint32_t,
-                                                     std::uint32_t, std::uint32_t) noexcept;
-template void FilterChromaRows<ChromaWindow::kLcaa>(std::uint8_t*, const std::uint8_t*,
-                                                    std::uint32_t, std::uint32_t, std::uint32_t,
-                                                    std::uint32_t, std::uint32_t) noexcept;
-template void FilterChromaRows<ChromaWindow::kLcaav>(std::uint8_t*, const std::uint8_t*,
-                                                     std::uint32_t, std::uint32_t, std::uint32_t,
-                                                     std::uint32_t, std::uint32_t) noexcept;
 
 }  // namespace ostrel::bayer

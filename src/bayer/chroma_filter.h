@@ -37,15 +37,4 @@ enum class ChromaWindow {
   kLcaav,  // pixels m-1 .. m+2 in this row and in the row LCAAV looks at, (sum + 4) >> 3
 };
 
-// Rows rowBegin .. rowEnd-1 of a half of `rows` rows, on the calling thread
-// (for drivers that work through the image in blocks). ycbcr holds the
-// half's Y,Cb,Cr rows from row firstRow on, at least rows rowBegin-2 ..
-// rowEnd+1 where they exist (the reach of the widest window); pairs
-// receives the groups of rows rowBegin .. rowEnd-1 from its first byte.
-// Writes exactly the bytes the whole-half filter writes for those rows.
-template <ChromaWindow kWindow>
-void FilterChromaRows(std::uint8_t* pairs, const std::uint8_t* ycbcr, std::uint32_t firstRow,
-                      std::uint32_t width, std::uint32_t rows, std::uint32_t rowBegin,
-                      std::uint32_t rowEnd) noexcept;
-
 }  // namespace ostrel::bayer

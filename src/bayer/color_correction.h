@@ -22,6 +22,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "pixel/q10_matrix.h"
+
 namespace ostrel::bayer {
 
 enum class ColorCorrectionKind : std::int32_t {
@@ -97,46 +99,10 @@ inline IntMatrixRecord MakeIntMatrixRecord(ColorCorrectionKind kind, const float
 }
 
 // ---------------------------------------------------------------------------
-// Integer matrix step
+// Integer matrix step: pixel::Q10Matrix (pixel/q10_matrix.h) over the nine
+// coefficients, saturating to the channels of the output.
 
-// q_r R + q_g G + q_b B, shifted right by 10 arithmetically (toward minus
-// infinity, no rounding term). The sum is formed in 64 bits: with every
-// coefficient an i32 and every input at most 16 bits it is exact, so a
-// bright pixel under a large coefficient cannot wrap into a dark one.
-inline std::int64_t IntMatrixRow(const std::int32_t* q, std::uint32_t r, std::uint32_t g,
-                                 std::uint32_t b) noexcept {
-  const std::int64_t sum = std::int64_t{q[0]} * r + std::int64_t{q[1]} * g + std::int64_t{q[2]} * b;
-  return sum >> 10;  // arithmetic on every compiler the library builds with
-}
-
-// Saturation of a shifted sum to 0..255 (8-bit channels).
-struct ClampTo8 {
-  static constexpr std::uint32_t Apply(std::int64_t s) noexcept {
-    return s < 0 ? 0u : s > 255 ? 255u : static_cast<std::uint32_t>(s);
-  }
-};
-
-// Saturation of a shifted sum to 0..65535 (16-bit channels).
-struct ClampTo16 {
-  static constexpr std::uint32_t Apply(std::int64_t s) noexcept {
-    return s < 0 ? 0u : s > 65535 ? 65535u : static_cast<std::uint32_t>(s);
-  }
-};
-
-struct CorrectedRgb {
-  std::uint32_t r;
-  std::uint32_t g;
-  std::uint32_t b;
-};
-
-// All three rows from the uncorrected inputs.
-template <class Clamp>
-inline CorrectedRgb ApplyIntMatrix(const std::int32_t* q, std::uint32_t r, std::uint32_t g,
-                                   std::uint32_t b) noexcept {
-  return CorrectedRgb{Clamp::Apply(IntMatrixRow(q, r, g, b)),
-                      Clamp::Apply(IntMatrixRow(q + 3, r, g, b)),
-                      Clamp::Apply(IntMatrixRow(q + 6, r, g, b))};
-}
+using pixel::CorrectedRgb;
 
 // ---------------------------------------------------------------------------
 // Float kinds (kTop: 255 for 8-bit channels, 65535 for 16-bit channels)

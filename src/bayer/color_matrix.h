@@ -5,16 +5,18 @@
 // the channel order of source and destination only decides where values
 // are read and stored. Only the nine coefficients of the record are read
 // (never its kind), so a record built on a caller's stack serves as well as
-// a registered one. Sums are formed in 64 bits, shifted right by 10
-// arithmetically and saturated to the channel (0..255 or 0..65535).
+// a registered one. Every kernel applies the matrix through
+// pixel::Q10Matrix (sums in 64 bits, shifted right by 10 arithmetically,
+// saturated to the channel: 0..255 or 0..65535).
 //
 // The Bayer kernels are the 2x2 engine (demosaic2x2.h) with the corrected
-// output of the record-applying kernels (demosaic2x2_legacy.h) and an
+// output of the record-applying kernels (demosaic2x2_legacy.h) and the
 // integer-matrix correction: the cell's colours are corrected and handed to
-// an ordinary output traits type, 16 pixels at a time for 8-bit channels
-// when the coefficients fit 16 bits. The per-pixel
-// kernels are the per-pixel frame (convert/per_pixel.h) with a stateful
-// source that corrects as it decodes. No kernel checks anything: callers
+// an ordinary output traits type, 16 or 32 pixels at a time for 8-bit
+// channels when the coefficients fit 16 bits. The per-pixel kernels are the
+// per-pixel frame (convert/per_pixel.h) with a stateful source that
+// corrects as it decodes (color_matrix_pixels.h), 32 pixels at a time in
+// its AVX2 body under the same condition. No kernel checks anything: callers
 // guarantee valid buffers, a pattern code of 0..3 (or 0xFFFFFFFF), and for
 // the Bayer kernels width and height even and >= 2.
 #pragma once
@@ -48,15 +50,22 @@ struct Raw16ScaledSource {
   }
 };
 
-// Runs the 2x2 engine with an integer-matrix output built from the record
-// (16 pixels at a time for 8-bit channels when the coefficients fit 16
-// bits); pixel width-1 copies pixel width-2.
+// The engine's output of the colour-matrix kernels and of the kind-2 and
+// kind-3 record-applying kernels: the cell's colours through the record's
+// Q10 matrix, then the plain output traits Writer. For 8-bit channels it
+// takes the engine's 16- and 32-pixel paths when the coefficients fit 16
+// bits.
+template <class Channels, class Writer>
+using ColorMatrixOut = CorrectedOut<NoShift, IntMatrixCorrection<Channels>, Writer>;
+
+// Runs the 2x2 engine with the matrix output built from the record; pixel
+// width-1 copies pixel width-2.
 template <class Source, class Channels, class Writer>
 inline void ColorMatrix2x2(std::uint8_t* destination, const std::uint8_t* source,
                            std::uint32_t width, std::uint32_t height, std::uint32_t pattern,
                            const ColorCorrectionRecord* record,
                            const Source& in = Source{}) noexcept {
-  using Out = CorrectedOut<NoShift, IntMatrixCorrection<Channels>, Writer>;
+  using Out = ColorMatrixOut<Channels, Writer>;
   Demosaic2x2<Source, Out, CopyLastPixel>(destination, source, width, height, pattern, in,
                                           Out{NoShift{}, IntMatrixCorrection<Channels>(record),
                                               Writer{}});
@@ -93,8 +102,8 @@ using ColorMatrixPixelKernel = void (*)(std::uint8_t* destination, const std::ui
 #define OSTREL_DECLARE_COLOR_MATRIX_RAW16(name) ColorMatrixRaw16Function name##_Le, name##_Be
 
 // 8-bit Bayer. Mono8, Bgr24 and Mono8Rec709 write the same bytes as the kind-2
-// record-applying kernels of the same outputs (Demosaic2x2Raw8To*_IntMatrix)
-// and take the 16-pixel path when the coefficients fit 16 bits.
+// record-applying kernels of the same outputs (Demosaic2x2Raw8To*_IntMatrix):
+// both are the engine with the same output.
 OSTREL_DECLARE_COLOR_MATRIX_BAYER(ColorMatrixRaw8ToRgb24);
 OSTREL_DECLARE_COLOR_MATRIX_BAYER(ColorMatrixRaw8ToBgr24);
 OSTREL_DECLARE_COLOR_MATRIX_BAYER(ColorMatrixRaw8ToMono8);

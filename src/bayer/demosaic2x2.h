@@ -87,6 +87,21 @@
 // (vector32::LowHalf / HighHalf) into two WriteVector16 calls, as
 // Yuv422Out does.
 //
+// Optional 16-bit-lane path (x86, AVX2), for sources at scale 16: a source
+// may declare kHasWords16, a WordsReader built from a Row whose Load(x)
+// gives sites x .. x+7 and x+16 .. x+23 (x a multiple of 8) in the sixteen
+// 16-bit lanes of an __m256i (the order the 8-bit packs undo), and
+// WordsLimit(width, height, y): loads of row y read nothing past the source
+// while x + 24 <= that count. An output may declare
+// kHasWords32 and WriteWords32(pixel, b, g, r) taking 32 pixels of channel
+// values at scale 16 (vector32::Words32), writing the bytes Write<16>
+// would. When both do and the processor has AVX2, rows run in blocks of 32
+// pixels on 16-bit lanes (the greens' floor average taken at 16-bit scale,
+// as the per-pixel path does; the source's kBits, at most 15, keeps every
+// value even), the last one overlapping its neighbour, then the rest as
+// usual. The packed 10p and 12p sources feed this path from
+// their vector unpack (packed_lanes.h).
+//
 // Edge policy (what pixel width-1 gets):
 //   LastPairFromCell: the last pair is computed from the cell of width-2,
 //     both pixels written with the same computed bytes (untouched bytes,
@@ -408,6 +423,24 @@ struct LumaOut {
       vector32::StoreLumaWords32<Weights>(pixel, r, g, b);
     }
   }
+  // 32 pixels at 16-bit scale: Write<16>'s bytes.
+  static constexpr bool kHasWords32 = true;
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void WriteWords32(
+      std::uint8_t* pixel, const vector32::Words32& b, const vector32::Words32& g,
+      const vector32::Words32& r) const noexcept {
+    constexpr int kShift = kBytes == 1 ? 16 : 8;
+    const __m256i low = vector32::BiasedLuma16<Weights, kShift>(r.lo, g.lo, b.lo);
+    const __m256i high = vector32::BiasedLuma16<Weights, kShift>(r.hi, g.hi, b.hi);
+    auto* const at = reinterpret_cast<__m256i*>(pixel);
+    if constexpr (kBytes == 1) {
+      const __m256i bytes = _mm256_packs_epi16(low, high);
+      _mm256_storeu_si256(at, _mm256_xor_si256(bytes, _mm256_set1_epi8(static_cast<char>(0x80))));
+    } else {
+      const __m256i bias = _mm256_set1_epi16(static_cast<short>(0x8000));
+      _mm256_storeu_si256(at, _mm256_xor_si256(_mm256_permute2x128_si256(low, high, 0x20), bias));
+      _mm256_storeu_si256(at + 1, _mm256_xor_si256(_mm256_permute2x128_si256(low, high, 0x31), bias));
+    }
+  }
 #endif
 };
 template <class Weights>
@@ -454,6 +487,13 @@ struct Colour8Out {
     } else {
       vector32::Store4x32KeepFourth(pixel, channel);
     }
+  }
+  // 32 pixels at 16-bit scale: their top bytes, as Write<16> takes them.
+  static constexpr bool kHasWords32 = kHasVector32;
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void WriteWords32(
+      std::uint8_t* pixel, const vector32::Words32& b, const vector32::Words32& g,
+      const vector32::Words32& r) const noexcept {
+    WriteVector32(pixel, vector32::TopBytes32(b), vector32::TopBytes32(g), vector32::TopBytes32(r));
   }
 #endif
 };
@@ -671,6 +711,21 @@ template <class Source, class Output>
 inline constexpr bool kUseVector32 =
     kUseVector16<Source, Output> && HasVector32<Source>::value && HasVector32<Output>::value;
 
+// Whether a source offers 16-bit lanes at scale 16 and an output takes them
+// (the 16-bit-lane path).
+template <class T, class = void>
+struct HasWords16 : std::false_type {};
+template <class T>
+struct HasWords16<T, std::void_t<decltype(T::kHasWords16)>> : std::bool_constant<T::kHasWords16> {};
+template <class T, class = void>
+struct HasWords32 : std::false_type {};
+template <class T>
+struct HasWords32<T, std::void_t<decltype(T::kHasWords32)>> : std::bool_constant<T::kHasWords32> {};
+
+template <class Source, class Output>
+inline constexpr bool kUseWords =
+    HasWords16<Source>::value && HasWords32<Output>::value && Source::kScaleBits == 16;
+
 // An output whose 16-pixel path depends on its state (coefficient ranges)
 // says so with Vector16Usable(); the others are always usable.
 template <class T, class = void>
@@ -787,6 +842,92 @@ OSTREL_TARGET_AVX2 void Row2x2Vector32(const typename Source::Row& redLine,
   }
   Row2x2<kC0, Source, Output, Edge>(redLine, blueLine, row, width, out, x);
 }
+
+// Pixels x .. x+31 from 16-bit lanes. Per line, lo holds sites x .. x+7 and
+// x+16 .. x+23, hi sites x+8 .. x+15 and x+24 .. x+31, next sites x+32 ..
+// x+39 and x+48 .. x+55 (the lanes WordsReader::Load gives; only site x+32
+// of next is used). The cell rule of Blocks16, with the lanes one site on
+// from in-lane byte shifts and a 16-bit blend per line. The sources' values
+// are even (samples of at most 15 bits, MSB-aligned), so the rounding-up
+// average of the greens is their floor average.
+struct WordsLines {
+  __m256i lo, hi, next;
+};
+template <unsigned kC0, class Output>
+[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void WordsBlock32(std::uint8_t* pixel,
+                                                                   const Output& out,
+                                                                   const WordsLines& red,
+                                                                   const WordsLines& blue) noexcept {
+  constexpr int kPhase1Lanes = kC0 == 0 ? 0xAA : 0x55;
+  // Sites one further on: lo's lanes from hi's first, hi's from the first of
+  // lo's high half and of next's low half.
+  const auto on = [](const WordsLines& line, __m256i* lo,
+                     __m256i* hi) __attribute__((always_inline)) OSTREL_TARGET_AVX2 {
+    *lo = _mm256_alignr_epi8(line.hi, line.lo, 2);
+    *hi = _mm256_alignr_epi8(_mm256_permute2x128_si256(line.lo, line.next, 0x21), line.hi, 2);
+  };
+  __m256i red1[2], blue1[2];
+  on(red, &red1[0], &red1[1]);
+  on(blue, &blue1[0], &blue1[1]);
+  const __m256i red0[2] = {red.lo, red.hi};
+  const __m256i blue0[2] = {blue.lo, blue.hi};
+  __m256i rgb[3][2];
+  for (int half = 0; half < 2; ++half) {
+    const __m256i g1 = _mm256_blend_epi16(red1[half], red0[half], kPhase1Lanes);
+    const __m256i g2 = _mm256_blend_epi16(blue0[half], blue1[half], kPhase1Lanes);
+    rgb[0][half] = _mm256_blend_epi16(red0[half], red1[half], kPhase1Lanes);
+    rgb[1][half] = _mm256_avg_epu16(g1, g2);
+    rgb[2][half] = _mm256_blend_epi16(blue1[half], blue0[half], kPhase1Lanes);
+  }
+  out.WriteWords32(pixel, vector32::Words32{rgb[2][0], rgb[2][1]},
+                   vector32::Words32{rgb[1][0], rgb[1][1]},
+                   vector32::Words32{rgb[0][0], rgb[0][1]});
+}
+
+// A row in blocks of 32 pixels from the source's 16-bit lanes, while a block
+// ends before the last pair and its loads stay below `limit` sites (the
+// source's bound for reading nothing past its buffer). Each site is loaded
+// once: the last load of a block is the first of the next. What is left
+// short of the last pair is covered by one more block ending there, at a
+// multiple of 8 (rewriting some pixels with the bytes they hold), where its
+// loads fit; the rest, and rows too short for a block, take the per-pixel
+// loop.
+template <unsigned kC0, class Source, class Output, class Edge>
+OSTREL_TARGET_AVX2 void Row2x2Words(const typename Source::Row& redLine,
+                                    const typename Source::Row& blueLine,
+                                    const DestinationCursor& row, std::size_t width,
+                                    std::size_t limit, const Output& out) noexcept {
+  static_assert(Source::kBits <= 15, "even values: the green average needs no correction");
+  constexpr std::size_t kBpp = Output::kBytesPerPixel;
+  const typename Source::WordsReader reds(redLine);
+  const typename Source::WordsReader blues(blueLine);
+  std::uint8_t* const dst = row.current;
+  const std::size_t last = width - 2;
+  // Block x loads from x, x+8 and x+32, each reading 24 sites' lanes.
+  const auto fits = [last, limit](std::size_t x) { return x + 32 <= last && x + 56 <= limit; };
+  std::size_t x = 0;
+  if (fits(0)) {
+    WordsLines red{reds.Load(0), {}, {}};
+    WordsLines blue{blues.Load(0), {}, {}};
+    for (; fits(x); x += 32) {
+      red.hi = reds.Load(x + 8);
+      red.next = reds.Load(x + 32);
+      blue.hi = blues.Load(x + 8);
+      blue.next = blues.Load(x + 32);
+      WordsBlock32<kC0>(dst + x * kBpp, out, red, blue);
+      red.lo = red.next;
+      blue.lo = blue.next;
+    }
+    const std::size_t final = (last - 32) & ~std::size_t{7};
+    if (x < last && final + 32 > x && fits(final)) {
+      red = WordsLines{reds.Load(final), reds.Load(final + 8), reds.Load(final + 32)};
+      blue = WordsLines{blues.Load(final), blues.Load(final + 8), blues.Load(final + 32)};
+      WordsBlock32<kC0>(dst + final * kBpp, out, red, blue);
+      x = final + 32;
+    }
+  }
+  Row2x2<kC0, Source, Output, Edge>(redLine, blueLine, row, width, out, x);
+}
 #endif
 
 }  // namespace detail
@@ -823,6 +964,15 @@ void Demosaic2x2(std::uint8_t* destination, const std::uint8_t* source, std::uin
                           : &detail::Row2x2Vector32<1, Source, Output, Edge>;
     }
   }
+  using WordsRowFunction = void (*)(const SourceRow&, const SourceRow&, const DestinationCursor&,
+                                    std::size_t, std::size_t, const Output&) noexcept;
+  WordsRowFunction wordsRow = nullptr;
+  if constexpr (detail::kUseWords<Source, Output>) {
+    if (platform::CpuHasAvx2()) {
+      wordsRow = c0 == 0 ? &detail::Row2x2Words<0, Source, Output, Edge>
+                         : &detail::Row2x2Words<1, Source, Output, Edge>;
+    }
+  }
 #endif
   LaunchRowsCopyLast<kTeam>(destination, w, height, Output::kBytesPerPixel,
                      [&](std::size_t y, const DestinationCursor& row) {
@@ -831,6 +981,17 @@ void Demosaic2x2(std::uint8_t* destination, const std::uint8_t* source, std::uin
                        const bool redOnBottom = ((y + r0) & 1u) != 0;
                        const SourceRow& redLine = redOnBottom ? bottom : top;
                        const SourceRow& blueLine = redOnBottom ? top : bottom;
+#if OSTREL_HAVE_X86_SIMD
+                       if constexpr (detail::kUseWords<Source, Output>) {
+                         if (wordsRow != nullptr) {
+                           const std::size_t topLimit = in.WordsLimit(w, height, y);
+                           const std::size_t bottomLimit = in.WordsLimit(w, height, y + 1);
+                           wordsRow(redLine, blueLine, row, w,
+                                    topLimit < bottomLimit ? topLimit : bottomLimit, out);
+                           return;
+                         }
+                       }
+#endif
                        if (vectorRow != nullptr) {
                          vectorRow(redLine, blueLine, row, w, out);
                        } else {

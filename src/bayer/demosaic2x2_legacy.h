@@ -65,15 +65,15 @@ struct CallShift {
 // Channel widths of the corrections.
 struct Channels8 {
   static constexpr std::uint32_t kTop = 255;
-  using IntClamp = ClampTo8;
 };
 struct Channels16 {
   static constexpr std::uint32_t kTop = 65535;
-  using IntClamp = ClampTo16;
 };
 
 // Corrections of one pixel; each copies what it reads from the record once
-// per call, so the inner loop touches no record memory.
+// per call, so the inner loop touches no record memory. A correction with
+// kHasVector also corrects 16 (Correct16) or 32 (Correct32) pixels of 8-bit
+// channels at a time, when VectorUsable().
 struct NoCorrection {
   explicit NoCorrection(const ColorCorrectionRecord*) noexcept {}
   Rgb operator()(Rgb v) const noexcept { return v; }
@@ -81,32 +81,25 @@ struct NoCorrection {
 
 inline Rgb ToRgb(CorrectedRgb c) noexcept { return Rgb{c.r, c.g, c.b}; }
 
+// The Q10 matrix of an integer record.
 template <class Channels>
 struct IntMatrixCorrection {
-  std::int32_t q[9];
-  // Per row c, the low 16 bits of the coefficients as the 16-pixel path's
-  // multiply-adds take them: rg[c] = (q[3c+1] << 16) | q[3c], bz[c] = q[3c+2].
-  std::int32_t rg[3];
-  std::int32_t bz[3];
-  explicit IntMatrixCorrection(const ColorCorrectionRecord* record) noexcept {
-    std::copy(AsIntMatrix(*record).coefficients, AsIntMatrix(*record).coefficients + 9, q);
-    for (int c = 0; c < 3; ++c) {
-      rg[c] = static_cast<std::int32_t>((static_cast<std::uint32_t>(q[3 * c + 1]) << 16) |
-                                        (static_cast<std::uint32_t>(q[3 * c]) & 0xFFFFu));
-      bz[c] = static_cast<std::int32_t>(static_cast<std::uint32_t>(q[3 * c + 2]) & 0xFFFFu);
-    }
+  pixel::Q10Matrix<Channels::kTop> matrix;
+  explicit IntMatrixCorrection(const ColorCorrectionRecord* record) noexcept
+      : matrix(AsIntMatrix(*record).coefficients) {}
+  Rgb operator()(Rgb v) const noexcept { return ToRgb(matrix.Apply(v.r, v.g, v.b)); }
+  static constexpr bool kHasVector = pixel::Q10Matrix<Channels::kTop>::kHasVector;
+  bool VectorUsable() const noexcept { return matrix.VectorUsable(); }
+#if OSTREL_HAVE_X86_SIMD
+  OSTREL_TARGET_SSSE3 __attribute__((always_inline)) void Correct16(
+      __m128i (&rgb)[3]) const noexcept {
+    matrix.Apply16(rgb[0], rgb[1], rgb[2], rgb);
   }
-  // Whether every coefficient fits a signed 16-bit number (the 16-pixel
-  // path's condition).
-  bool Fits16() const noexcept {
-    for (std::int32_t v : q) {
-      if (v < -32768 || v > 32767) return false;
-    }
-    return true;
+  OSTREL_TARGET_AVX2 __attribute__((always_inline)) void Correct32(
+      __m256i (&rgb)[3]) const noexcept {
+    matrix.Apply32(rgb[0], rgb[1], rgb[2], rgb);
   }
-  Rgb operator()(Rgb v) const noexcept {
-    return ToRgb(ApplyIntMatrix<typename Channels::IntClamp>(q, v.r, v.g, v.b));
-  }
+#endif
 };
 
 template <class Channels>
@@ -140,45 +133,13 @@ struct GammaMatrixCorrection {
   }
 };
 
-#if OSTREL_HAVE_X86_SIMD
-namespace vector16 {
-
-// R', G', B' of 16 pixels of 8-bit channels by the Q10 matrix, exactly as
-// the scalar rule, for coefficients that fit 16 bits (rg and bz as
-// IntMatrixCorrection packs them): each product is then below 2^23 in
-// magnitude, so a row's sum is exact in a 32-bit lane and its shifted value
-// lies within +-24480, where the saturating packs to 16 bits and then to
-// 0..255 are the scalar saturation.
-OSTREL_TARGET_SSSE3 inline void MatrixRows16(const std::int32_t (&rg)[3],
-                                             const std::int32_t (&bz)[3], __m128i r, __m128i g,
-                                             __m128i b, __m128i (&out)[3]) noexcept {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i r16[2] = {_mm_unpacklo_epi8(r, zero), _mm_unpackhi_epi8(r, zero)};
-  const __m128i g16[2] = {_mm_unpacklo_epi8(g, zero), _mm_unpackhi_epi8(g, zero)};
-  const __m128i b16[2] = {_mm_unpacklo_epi8(b, zero), _mm_unpackhi_epi8(b, zero)};
-  __m128i rgPairs[4], bPairs[4];  // pixels 4k .. 4k+3
-  for (int h = 0; h < 2; ++h) {
-    rgPairs[2 * h] = _mm_unpacklo_epi16(r16[h], g16[h]);
-    rgPairs[2 * h + 1] = _mm_unpackhi_epi16(r16[h], g16[h]);
-    bPairs[2 * h] = _mm_unpacklo_epi16(b16[h], zero);
-    bPairs[2 * h + 1] = _mm_unpackhi_epi16(b16[h], zero);
-  }
-  for (int c = 0; c < 3; ++c) {
-    const __m128i coefRg = _mm_set1_epi32(rg[c]);
-    const __m128i coefB = _mm_set1_epi32(bz[c]);
-    __m128i sums[4];
-    for (int k = 0; k < 4; ++k) {
-      sums[k] = _mm_srai_epi32(
-          _mm_add_epi32(_mm_madd_epi16(rgPairs[k], coefRg), _mm_madd_epi16(bPairs[k], coefB)),
-          10);
-    }
-    out[c] = _mm_packus_epi16(_mm_packs_epi32(sums[0], sums[1]),
-                              _mm_packs_epi32(sums[2], sums[3]));
-  }
-}
-
-}  // namespace vector16
-#endif
+namespace detail {
+template <class T, class = void>
+struct HasVectorCorrection : std::false_type {};
+template <class T>
+struct HasVectorCorrection<T, std::void_t<decltype(T::kHasVector)>>
+    : std::bool_constant<T::kHasVector> {};
+}  // namespace detail
 
 // Output policy: precision step, then correction, then the plain output
 // traits Writer (which take the corrected values at the source's scale tag;
@@ -195,24 +156,34 @@ struct CorrectedOut {
     writer.template Write<kScaleBits>(pixel, correct(shift(v)));
   }
 #if OSTREL_HAVE_X86_SIMD
-  // 16 pixels at a time for the Q10 matrix on 8-bit channels, when the
-  // writer has a 16-pixel store and every coefficient fits 16 bits.
-  static constexpr bool kHasVector16 =
-      std::is_same_v<Shift, NoShift> && std::is_same_v<Correction, IntMatrixCorrection<Channels8>> &&
-      detail::HasVector16<Writer>::value;
+  // 16 or 32 pixels at a time when the correction has a vector form, no
+  // precision step comes before it and the writer has the store of that
+  // width.
+  static constexpr bool kHasVector16 = std::is_same_v<Shift, NoShift> &&
+                                       detail::HasVectorCorrection<Correction>::value &&
+                                       detail::HasVector16<Writer>::value;
+  static constexpr bool kHasVector32 = kHasVector16 && detail::HasVector32<Writer>::value;
   bool Vector16Usable() const noexcept {
     if constexpr (kHasVector16) {
-      return correct.Fits16();
+      return correct.VectorUsable();
     } else {
       return false;
     }
   }
-  OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
-                                         __m128i r) const noexcept {
+  OSTREL_TARGET_SSSE3 __attribute__((always_inline)) void WriteVector16(
+      std::uint8_t* pixel, __m128i b, __m128i g, __m128i r) const noexcept {
     if constexpr (kHasVector16) {
-      __m128i corrected[3];
-      vector16::MatrixRows16(correct.rg, correct.bz, r, g, b, corrected);
-      writer.WriteVector16(pixel, corrected[2], corrected[1], corrected[0]);
+      __m128i rgb[3] = {r, g, b};
+      correct.Correct16(rgb);
+      writer.WriteVector16(pixel, rgb[2], rgb[1], rgb[0]);
+    }
+  }
+  OSTREL_TARGET_AVX2 __attribute__((always_inline)) void WriteVector32(
+      std::uint8_t* pixel, __m256i b, __m256i g, __m256i r) const noexcept {
+    if constexpr (kHasVector32) {
+      __m256i rgb[3] = {r, g, b};
+      correct.Correct32(rgb);
+      writer.WriteVector32(pixel, rgb[2], rgb[1], rgb[0]);
     }
   }
 #endif

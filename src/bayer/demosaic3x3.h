@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "bayer/demosaic2x2.h"
 #include "platform/cpu.h"
@@ -76,43 +77,74 @@ constexpr unsigned kLanes = 32;
 
 // Vectors are passed by reference only: the lane type is wider than the
 // baseline vector registers, and by-value passing would tie the helpers to
-// a calling convention. The helpers are always inlined, so each clone of
-// the row (see Demosaic3x3PairRow) compiles them for its own target.
+// a calling convention. The helpers are always inlined, so each row
+// compiles them for its own target (the baseline one, or AVX2 in
+// Demosaic3x3PairRowAvx2).
 [[gnu::always_inline]] inline void Load32(Bytes32& v, const std::uint8_t* p) noexcept { std::memcpy(&v, p, sizeof v); }
 [[gnu::always_inline]] inline void Store32(std::uint8_t* p, const Bytes32& v) noexcept { std::memcpy(p, &v, sizeof v); }
 
-[[gnu::always_inline]] inline void HalfSum(Bytes32& mean, const Bytes32& a, const Bytes32& b) noexcept {
-  mean = (a & b) + ((a ^ b) >> 1);
-}
+// The two truncated means in lanes, as a policy of the window: the portable
+// form above, and on AVX2 the rounding-up byte average less the half it
+// rounded up (one instruction fewer per mean).
+struct PortableMeans {
+  [[gnu::always_inline]] static void Half(Bytes32& mean, const Bytes32& a, const Bytes32& b) noexcept {
+    mean = (a & b) + ((a ^ b) >> 1);
+  }
+  // floor((a + b + c + d) / 4) from the pair means ab, cd and the pairs'
+  // xors (bit 0: the pair's sum is odd).
+  [[gnu::always_inline]] static void Quarter(Bytes32& mean, const Bytes32& ab, const Bytes32& abOdd,
+                                             const Bytes32& cd, const Bytes32& cdOdd) noexcept {
+    Half(mean, ab, cd);
+    mean += abOdd & cdOdd & (ab ^ cd) & 1;
+  }
+};
 
-// floor((a + b + c + d) / 4) from the pair means of (a, b) and (c, d).
-[[gnu::always_inline]] inline void QuarterSum(Bytes32& mean, const Bytes32& ab, const Bytes32& abOdd, const Bytes32& cd,
-                       const Bytes32& cdOdd) noexcept {
-  HalfSum(mean, ab, cd);
-  mean += abOdd & cdOdd & (ab ^ cd) & 1;
-}
+#if OSTREL_HAVE_X86_SIMD
+// The mean of four rounds the pair means' mean up exactly when both pair
+// sums were odd: floor((a + b + c + d) / 4) = avg(ab, cd), less 1 when
+// (ab ^ cd) is odd and not both pair sums were. Not forced inline: the
+// portable window calls them, and they are inlined once the window is, into
+// the AVX2 row.
+struct Avx2Means {
+  OSTREL_TARGET_AVX2 static void Half(Bytes32& mean, const Bytes32& a, const Bytes32& b) noexcept {
+    const auto va = reinterpret_cast<__m256i>(a), vb = reinterpret_cast<__m256i>(b);
+    const __m256i dropped = _mm256_and_si256(_mm256_xor_si256(va, vb), _mm256_set1_epi8(1));
+    mean = reinterpret_cast<Bytes32>(_mm256_sub_epi8(_mm256_avg_epu8(va, vb), dropped));
+  }
+  OSTREL_TARGET_AVX2 static void Quarter(Bytes32& mean, const Bytes32& ab, const Bytes32& abOdd,
+                                         const Bytes32& cd, const Bytes32& cdOdd) noexcept {
+    const auto vab = reinterpret_cast<__m256i>(ab), vcd = reinterpret_cast<__m256i>(cd);
+    const __m256i bothOdd =
+        _mm256_and_si256(reinterpret_cast<__m256i>(abOdd), reinterpret_cast<__m256i>(cdOdd));
+    const __m256i dropped = _mm256_and_si256(_mm256_andnot_si256(bothOdd, _mm256_xor_si256(vab, vcd)),
+                                             _mm256_set1_epi8(1));
+    mean = reinterpret_cast<Bytes32>(_mm256_sub_epi8(_mm256_avg_epu8(vab, vcd), dropped));
+  }
+};
+#endif
 
 // The means of the window centred on the 32 columns x .. x+31.
 struct Means32 {
   Bytes32 centre, cross, diagonal, horizontal, vertical, green;
 };
 
+template <class Means = PortableMeans>
 [[gnu::always_inline]] inline void Window32(Means32& m, const std::uint8_t* up, const std::uint8_t* mid,
                      const std::uint8_t* down, std::size_t x) noexcept {
   Bytes32 nw, n, ne, w, e, sw, s, se;
   Load32(nw, up + x - 1), Load32(n, up + x), Load32(ne, up + x + 1);
   Load32(w, mid + x - 1), Load32(m.centre, mid + x), Load32(e, mid + x + 1);
   Load32(sw, down + x - 1), Load32(s, down + x), Load32(se, down + x + 1);
-  HalfSum(m.horizontal, w, e);
-  HalfSum(m.vertical, n, s);
-  QuarterSum(m.cross, m.horizontal, w ^ e, m.vertical, n ^ s);
+  Means::Half(m.horizontal, w, e);
+  Means::Half(m.vertical, n, s);
+  Means::Quarter(m.cross, m.horizontal, w ^ e, m.vertical, n ^ s);
   // The diagonal pairs: the rising one (sw, ne) also feeds green at green,
   // floor((sw + 2c + ne) / 4) = floor((floor((sw + ne) / 2) + c) / 2).
   Bytes32 rising, falling;
-  HalfSum(rising, sw, ne);
-  HalfSum(falling, nw, se);
-  QuarterSum(m.diagonal, rising, sw ^ ne, falling, nw ^ se);
-  HalfSum(m.green, rising, m.centre);
+  Means::Half(rising, sw, ne);
+  Means::Half(falling, nw, se);
+  Means::Quarter(m.diagonal, rising, sw ^ ne, falling, nw ^ se);
+  Means::Half(m.green, rising, m.centre);
 }
 
 template <Site3x3 kSite>
@@ -151,11 +183,11 @@ OSTREL_TARGET_SSSE3 inline void WritePlanes16(std::uint8_t* pixel, const std::ui
 // alternate, starting with kFirst), into three colour planes. The planes
 // are then written out 16 pixels at a time by the output's vector writer
 // when kVectorWrite (the processor has SSSE3), else pixel by pixel. The
-// remaining pairs (fewer than kBlock pixels) run one pair at a time. The
-// row is compiled twice, for AVX2 and for the baseline, and the loader
-// picks one per machine; both compute the same bytes.
+// remaining pairs (fewer than kBlock pixels) run one pair at a time. This
+// is the row of processors without AVX2 (Demosaic3x3PairRowAvx2 serves the
+// others); both compute the same bytes.
 template <class Output, Site3x3 kFirst, Site3x3 kSecond, bool kVectorWrite>
-__attribute__((target_clones("avx2", "default"))) void Demosaic3x3PairRow(
+void Demosaic3x3PairRow(
     std::uint8_t* outRow, const std::uint8_t* up, const std::uint8_t* mid, const std::uint8_t* down,
     std::size_t width) noexcept {
   using detail3x3::Bytes32;
@@ -199,28 +231,95 @@ __attribute__((target_clones("avx2", "default"))) void Demosaic3x3PairRow(
   }
 }
 
+#if OSTREL_HAVE_X86_SIMD
+// The same row where the processor has AVX2 and the output a 32-pixel
+// writer: the colours of each 32-column window go straight to the output,
+// without the planes. The last window (fewer than 32 pixels left) is moved
+// back to end at pixel w-2, rewriting some pixels with the bytes they hold;
+// it still starts on an odd x, so its lanes keep their site types. Rows too
+// short for a window take the pairs.
+template <class Output, Site3x3 kFirst, Site3x3 kSecond>
+OSTREL_TARGET_AVX2 void Demosaic3x3PairRowAvx2(std::uint8_t* outRow, const std::uint8_t* up,
+                                               const std::uint8_t* mid, const std::uint8_t* down,
+                                               std::size_t width) noexcept {
+  using detail3x3::Bytes32;
+  constexpr std::size_t kBpp = Output::kBytesPerPixel;
+  constexpr Output out{};
+  constexpr Bytes32 kFirstLanes = {
+      0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0,
+      0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0};
+  const auto window = [&](std::size_t x) __attribute__((always_inline)) OSTREL_TARGET_AVX2 {
+    detail3x3::Means32 m;
+    detail3x3::Window32<detail3x3::Avx2Means>(m, up, mid, down, x);
+    Bytes32 r1, g1, b1, r2, g2, b2;
+    detail3x3::Colours32<kFirst>(m, r1, g1, b1);
+    detail3x3::Colours32<kSecond>(m, r2, g2, b2);
+    const Bytes32 channel[3] = {kFirstLanes ? b1 : b2, kFirstLanes ? g1 : g2,
+                                kFirstLanes ? r1 : r2};
+    __m256i v[3];
+    std::memcpy(v, channel, sizeof v);
+    out.WriteVector32(outRow + x * kBpp, v[0], v[1], v[2]);
+  };
+  // A window at x reads columns x-1 .. x+32, which must stay below width.
+  std::size_t x = 1;
+  for (; x + detail3x3::kLanes < width; x += detail3x3::kLanes) window(x);
+  const std::size_t final = width - 1 - detail3x3::kLanes;  // odd for even widths
+  if (x + 1 < width && width > detail3x3::kLanes + 1 && (final & 1u) != 0) {
+    window(final);
+    x = width - 1;
+  }
+  for (; x + 1 < width; x += 2) {
+    out.template Write<8>(outRow + x * kBpp, Interpolate3x3<kFirst>(up, mid, down, x));
+    out.template Write<8>(outRow + (x + 1) * kBpp, Interpolate3x3<kSecond>(up, mid, down, x + 1));
+  }
+}
+#endif
+
+// How a row is written: pixel by pixel, through planes and the 16-pixel
+// writer, or straight from the 32-pixel writer.
+enum class Path3x3 { kPerPixel, kPlanes16, kDirect32 };
+
 // One interpolated row: the pair of site types follows from the row type
 // and the column of red.
-template <class Output, bool kVectorWrite>
+template <class Output, Path3x3 kPath>
 inline void Demosaic3x3Row(std::uint8_t* out, const std::uint8_t* up, const std::uint8_t* mid,
                            const std::uint8_t* down, std::size_t w, bool redRow,
                            bool redColumnOdd) noexcept {
-  if constexpr (kVectorWrite && !detail::HasVector16<Output>::value) {
-    return;  // never chosen: the launcher asks for vector writes only where they exist
-  } else {
-    using S = Site3x3;
-    if (redRow) {
-      if (redColumnOdd) {
-        Demosaic3x3PairRow<Output, S::kRed, S::kGreenOnRedRow, kVectorWrite>(out, up, mid, down, w);
-      } else {
-        Demosaic3x3PairRow<Output, S::kGreenOnRedRow, S::kRed, kVectorWrite>(out, up, mid, down, w);
+  using S = Site3x3;
+  const auto row = [&](auto first, auto second) {
+    constexpr Site3x3 kFirst = decltype(first)::value;
+    constexpr Site3x3 kSecond = decltype(second)::value;
+#if OSTREL_HAVE_X86_SIMD
+    if constexpr (kPath == Path3x3::kDirect32) {
+      if constexpr (detail::HasVector32<Output>::value) {
+        Demosaic3x3PairRowAvx2<Output, kFirst, kSecond>(out, up, mid, down, w);
       }
+      return;  // never chosen for outputs without the 32-pixel writer
+    }
+#endif
+    if constexpr (kPath == Path3x3::kPlanes16) {
+      if constexpr (detail::HasVector16<Output>::value) {
+        Demosaic3x3PairRow<Output, kFirst, kSecond, true>(out, up, mid, down, w);
+      }
+    } else if constexpr (kPath == Path3x3::kPerPixel) {
+      Demosaic3x3PairRow<Output, kFirst, kSecond, false>(out, up, mid, down, w);
+    }
+  };
+  using Red = std::integral_constant<S, S::kRed>;
+  using Blue = std::integral_constant<S, S::kBlue>;
+  using GreenRed = std::integral_constant<S, S::kGreenOnRedRow>;
+  using GreenBlue = std::integral_constant<S, S::kGreenOnBlueRow>;
+  if (redRow) {
+    if (redColumnOdd) {
+      row(Red{}, GreenRed{});
     } else {
-      if (redColumnOdd) {
-        Demosaic3x3PairRow<Output, S::kGreenOnBlueRow, S::kBlue, kVectorWrite>(out, up, mid, down, w);
-      } else {
-        Demosaic3x3PairRow<Output, S::kBlue, S::kGreenOnBlueRow, kVectorWrite>(out, up, mid, down, w);
-      }
+      row(GreenRed{}, Red{});
+    }
+  } else {
+    if (redColumnOdd) {
+      row(GreenBlue{}, Blue{});
+    } else {
+      row(Blue{}, GreenBlue{});
     }
   }
 }
@@ -240,7 +339,8 @@ bool Demosaic3x3(std::uint8_t* dst, const std::uint8_t* src, std::uint32_t width
   const std::uint32_t redRowParity = (pattern >> 1) & 1u;
 
   if constexpr (kEdge == Edge3x3::kPerFormat) std::memset(dst, 0, rowBytes);
-  const bool vectorWrite = detail::HasVector16<Output>::value && platform::CpuHasSsse3();
+  const bool planes16 = detail::HasVector16<Output>::value && platform::CpuHasSsse3();
+  const bool direct32 = planes16 && detail::HasVector32<Output>::value && platform::CpuHasAvx2();
 
   const std::int64_t lastInterior = static_cast<std::int64_t>(height) - 1;
   platform::ParallelFor<std::int64_t>(1, lastInterior, [&](std::int64_t row) {
@@ -250,10 +350,12 @@ bool Demosaic3x3(std::uint8_t* dst, const std::uint8_t* src, std::uint32_t width
     const std::uint8_t* down = mid + w;
     std::uint8_t* out = dst + y * rowBytes;
     const bool redRow = (y & 1u) == redRowParity;
-    if (vectorWrite) {
-      Demosaic3x3Row<Output, true>(out, up, mid, down, w, redRow, redColumnOdd);
+    if (direct32) {
+      Demosaic3x3Row<Output, Path3x3::kDirect32>(out, up, mid, down, w, redRow, redColumnOdd);
+    } else if (planes16) {
+      Demosaic3x3Row<Output, Path3x3::kPlanes16>(out, up, mid, down, w, redRow, redColumnOdd);
     } else {
-      Demosaic3x3Row<Output, false>(out, up, mid, down, w, redRow, redColumnOdd);
+      Demosaic3x3Row<Output, Path3x3::kPerPixel>(out, up, mid, down, w, redRow, redColumnOdd);
     }
     std::memcpy(out + (w - 1) * kBpp, out + (w - 2) * kBpp, kBpp);
     std::memcpy(out, out + kBpp, kBpp);

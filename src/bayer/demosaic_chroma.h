@@ -8,10 +8,14 @@
 // as an image of its own, so no window crosses the middle row.
 //
 // Two arrangements write the same bytes:
-// - blocked: the workers take blocks of rows of a half and run all three
-//   stages per block in scratch of their own, so the intermediate images stay
-//   in cache; each block recomputes the Y,Cb,Cr rows its windows reach beyond
-//   it (two rows on each side);
+// - blocked: the workers take runs of blocks of rows of a half. A worker
+//   keeps the Y,Cb,Cr rows its windows reach (two on each side) as planes in
+//   a small ring, computing each row once as it walks down its run, and
+//   writes one row at a time: straight into the destination where the
+//   output allows (chroma_plane_output.h), else filtered into the block's
+//   pairs, which the converter then writes. All of it stays in the worker's
+//   cache; only where a run starts, or crosses into the other half, are the
+//   rows above recomputed.
 // - staged: stage 1 over the whole image, then each half's filter into one
 //   pair buffer and its converter. The BGR24 drivers of the bare-buffer
 //   exports keep the Y,Cb,Cr image in the destination and always run staged.
@@ -29,6 +33,8 @@
 #include <limits>
 
 #include "bayer/chroma_filter.h"
+#include "bayer/chroma_plane_output.h"
+#include "bayer/chroma_planes.h"
 #include "bayer/scratch_memory.h"
 #include "bayer/yuv444_pixels.h"
 #include "platform/parallel.h"
@@ -37,7 +43,7 @@ namespace ostrel::bayer {
 
 // Where the whole-image Y,Cb,Cr buffer lives.
 enum class YcbcrPlacement {
-  kScratch,      // in scratch: whole for one worker, by blocks of rows for several
+  kScratch,      // in scratch, by the rows its blocks reach
   kDestination,  // in the BGR24 destination, which has exactly its size
 };
 
@@ -57,32 +63,73 @@ constexpr auto kHalfFilter = kWindow == ChromaWindow::kPairs  ? &FilterChromaPai
                              : kWindow == ChromaWindow::kLcaa ? &FilterChromaLcaa
                                                               : &FilterChromaLcaav;
 
-// Rows of the Y,Cb,Cr image a window reaches beyond the rows it filters.
-constexpr std::uint32_t kReach = 2;
+// The Y,Cb,Cr rows of a half one worker holds: the rows a filtered row
+// reaches, in kSlots slots of three planes each.
+class YcbcrRowRing {
+ public:
+  static constexpr std::uint32_t kSlots = YcbcrPlaneRing::kSlots;
+  static constexpr std::uint64_t Bytes(std::uint32_t width) noexcept {
+    return kSlots * kYcbcrBytes * YcbcrPlaneRing::PlaneBytes(width);
+  }
 
-// Y,Cb,Cr of image rows [first, end) into rows, through the 2x2 engine on
-// the part of the mosaic they need; returns the image row that rows[0]
-// holds (first, or one less where the engine needs two rows). The buffer
-// holds end - first + 2 rows: the engine may add a copy of its last row.
-inline std::uint32_t YcbcrRows(std::uint8_t* rows, const std::uint8_t* source,
-                               std::uint32_t width, std::uint32_t height, std::uint32_t patternCode,
-                               std::uint32_t first, std::uint32_t end) noexcept {
-  if (end - first < 2) {
-    if (end < height) {
-      end = first + 2;
-    } else {
-      first = end - 2;
+  YcbcrRowRing(std::uint8_t* slots, std::uint32_t width, std::uint32_t halfRows,
+               const YcbcrPlaneRows& stage1) noexcept
+      : ring_{slots, static_cast<std::size_t>(YcbcrPlaneRing::PlaneBytes(width))},
+        halfRows_(halfRows),
+        stage1_(stage1) {}
+
+  // Afterwards rows [first, end) of half `half` are held (end - first <=
+  // kSlots). Rows already held from the same half are kept; the others are
+  // computed in order.
+  void Hold(std::uint32_t half, std::uint32_t first, std::uint32_t end) noexcept {
+    if (half != half_ || first < begin_ || first > end_) {
+      half_ = half;
+      begin_ = first;
+      end_ = first;
+    }
+    for (; end_ < end; ++end_) {
+      if (end_ - begin_ == kSlots) ++begin_;  // its slot is taken next
+      stage1_.Row(ring_.Slot(end_), half * halfRows_ + end_);
     }
   }
-  // The last image row is a copy of the row above it; any other run also
-  // computes its last row, from the mosaic row below it.
-  const std::uint32_t engineRows = end < height ? end - first + 1 : end - first;
-  // Same colour phase for the local row 0 as for image row `first`.
-  const std::uint32_t redRow = ((patternCode >> 1) + first) & 1u;
-  const std::uint32_t localCode = (patternCode & 1u) | (redRow << 1);
-  Demosaic2x2Raw8ToYuv444Pixels(rows, source + static_cast<std::size_t>(first) * width, width,
-                                engineRows, localCode);
-  return first;
+
+  const YcbcrPlaneRing& Planes() const noexcept { return ring_; }
+
+ private:
+  YcbcrPlaneRing ring_;
+  std::uint32_t halfRows_;
+  const YcbcrPlaneRows& stage1_;
+  std::uint32_t half_ = ~std::uint32_t{0};
+  std::uint32_t begin_ = 0;
+  std::uint32_t end_ = 0;
+};
+
+// One block, rows [rowBegin, rowEnd) of a half, each row as soon as the
+// ring holds the rows it reaches: straight into the destination (pixelRows,
+// see chroma_plane_output.h), or filtered into the block's pairs, which are
+// then converted together.
+template <ChromaWindow kWindow, class Output>
+void ConvertBlock(std::uint8_t* destination, YcbcrRowRing& ring, std::uint8_t* pairs,
+                  std::uint32_t width, std::uint32_t halfRows, std::uint32_t half,
+                  std::uint32_t rowBegin, std::uint32_t rowEnd, bool pixelRows) noexcept {
+  const std::size_t rowPairBytes = std::size_t{width} * kPairBytesPerPixel;
+  std::uint8_t* const firstPixel =
+      destination + (std::size_t{half} * halfRows + rowBegin) * width * Output::kBytesPerPixel;
+  for (std::uint32_t row = rowBegin; row < rowEnd; ++row) {
+    ring.Hold(half, row > kChromaReach ? row - kChromaReach : 0,
+              std::min(halfRows, row + kChromaReach + 1));
+    if constexpr (HasChromaPixelRows<Output>::value) {
+      if (pixelRows) {
+        ConvertChromaPlaneRow<kWindow, Output>(
+            firstPixel + std::size_t{row - rowBegin} * width * Output::kBytesPerPixel, pairs,
+            ring.Planes(), width, halfRows, row);
+        continue;
+      }
+    }
+    FilterChromaPlaneRow<kWindow>(pairs + (row - rowBegin) * rowPairBytes, ring.Planes(), width,
+                                  halfRows, row);
+  }
+  if (!pixelRows) Output::Convert(firstPixel, pairs, std::size_t{rowEnd - rowBegin} * width);
 }
 
 }  // namespace chroma_detail
@@ -97,40 +144,37 @@ bool DemosaicIntRaw8InBlocks(std::uint8_t* destination, const std::uint8_t* sour
   const std::uint32_t halfRows = height / 2;
   const std::uint32_t blocksPerHalf = (halfRows + blockRows - 1) / blockRows;
   const std::uint64_t blocks = 2 * std::uint64_t{blocksPerHalf};
-  // One scratch slot per worker slot; a block uses the slot of the worker
-  // that runs it, and a worker runs one block at a time.
+  // One scratch slot per worker slot: a run of blocks uses the slot of the
+  // worker that runs it, and a worker runs one run at a time.
   const std::uint64_t workers = static_cast<std::uint64_t>(std::max(1, platform::MaxWorkers()));
-  const std::uint64_t ycbcrBytes =
-      std::uint64_t{width} * kYcbcrBytes * (blockRows + 2 * kReach + 2);
+  const std::uint64_t ringBytes = YcbcrRowRing::Bytes(width);
   const std::uint64_t pairBytes = std::uint64_t{width} * kPairBytesPerPixel * blockRows;
-  const std::uint64_t workerBytes = ycbcrBytes + pairBytes;
+  const std::uint64_t workerBytes = ringBytes + pairBytes;
   if (workerBytes > kMaxBytes / workers) return false;
   ScratchBlock scratch(static_cast<std::size_t>(workerBytes * workers));
   if (!scratch) return false;
 
-  const std::size_t w = width;
-  platform::ParallelFor(
+  const YcbcrPlaneRows stage1(source, width, height, patternCode,
+                              static_cast<std::size_t>(YcbcrPlaneRing::PlaneBytes(width)));
+  const bool pixelRows = HasChromaPixelRows<Output>::value && UseChromaPixelRows();
+  // The ring goes down the blocks of a run in order, so only the first block
+  // of a run (or of the other half) recomputes the rows above it.
+  platform::ParallelForRanges(
       std::uint64_t{0}, blocks,
-      [&](std::uint64_t block) {
+      [&](std::uint64_t first, std::uint64_t last) {
         const auto slot = static_cast<std::size_t>(platform::WorkerSlot());
-        std::uint8_t* ycbcr = scratch.data() + static_cast<std::size_t>(workerBytes) * slot;
-        std::uint8_t* pairs = ycbcr + ycbcrBytes;
-        const auto half = static_cast<std::uint32_t>(block / blocksPerHalf);
-        const auto rowBegin = static_cast<std::uint32_t>(block % blocksPerHalf) * blockRows;
-        const std::uint32_t rowEnd = std::min(halfRows, rowBegin + blockRows);
-        const std::uint32_t needBegin = rowBegin > kReach ? rowBegin - kReach : 0;
-        const std::uint32_t needEnd = std::min(halfRows, rowEnd + kReach);
-        const std::uint32_t halfStart = half * halfRows;
-        const std::uint32_t held = YcbcrRows(ycbcr, source, width, height, patternCode,
-                                             halfStart + needBegin, halfStart + needEnd);
-        // Rows of the half from needBegin on, wherever the engine started.
-        const std::uint8_t* from =
-            ycbcr + (std::size_t{halfStart} + needBegin - held) * w * kYcbcrBytes;
-        FilterChromaRows<kWindow>(pairs, from, needBegin, width, halfRows, rowBegin, rowEnd);
-        const std::size_t firstPixel = (std::size_t{halfStart} + rowBegin) * w;
-        Output::Convert(destination + firstPixel * Output::kBytesPerPixel, pairs,
-                        std::size_t{rowEnd - rowBegin} * w);
-      });
+        std::uint8_t* slots = scratch.data() + static_cast<std::size_t>(workerBytes) * slot;
+        std::uint8_t* pairs = slots + ringBytes;
+        YcbcrRowRing ring(slots, width, halfRows, stage1);
+        for (std::uint64_t block = first; block < last; ++block) {
+          const auto half = static_cast<std::uint32_t>(block / blocksPerHalf);
+          const auto rowBegin = static_cast<std::uint32_t>(block % blocksPerHalf) * blockRows;
+          const std::uint32_t rowEnd = std::min(halfRows, rowBegin + blockRows);
+          ConvertBlock<kWindow, Output>(destination, ring, pairs, width, halfRows, half,
+                                        rowBegin, rowEnd, pixelRows);
+        }
+      },
+      std::size_t{width} * blockRows * Output::kBytesPerPixel);
   return true;
 }
 
@@ -153,9 +197,8 @@ void DemosaicIntRaw8Staged(std::uint8_t* destination, const std::uint8_t* source
 }
 
 // Output: traits with kBytesPerPixel and Convert(destination, pairs, pixels).
-// Several workers take the blocked arrangement, whose intermediate rows
-// stay in each worker's cache; a single worker gains nothing from blocks and
-// takes the staged one. Both write the same bytes.
+// Scratch placement takes the blocked arrangement, for one worker as for a
+// team; the destination placement the staged one. Both write the same bytes.
 template <ChromaWindow kWindow, class Output, YcbcrPlacement kPlacement = YcbcrPlacement::kScratch>
 bool DemosaicIntRaw8(std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
                      std::uint32_t height, std::uint32_t patternCode) noexcept {
@@ -173,24 +216,14 @@ bool DemosaicIntRaw8(std::uint8_t* destination, const std::uint8_t* source, std:
                                            destination, pairs.data());
     return true;
   } else {
-    if (platform::AvailableWorkers() <= 1) {
-      constexpr std::uint64_t kBytesPerPixel = kYcbcrBytes + 1;
-      if (pixelCount > kMaxBytes / kBytesPerPixel) return false;
-      ScratchBlock scratch(static_cast<std::size_t>(pixelCount * kBytesPerPixel));
-      if (!scratch) return false;
-      std::uint8_t* ycbcr = scratch.data();
-      DemosaicIntRaw8Staged<kWindow, Output>(destination, source, width, height, patternCode,
-                                             ycbcr, ycbcr + pixelCount * kYcbcrBytes);
-      return true;
-    }
-    // Blocks of about 128 KiB of pairs (with their Y,Cb,Cr rows, well inside
-    // a core's own cache), and never fewer rows than four times the reach,
-    // so recomputed rows stay a small part of the work.
+    // Blocks of about 64 KiB of pairs: a block's pairs and the ring stay in
+    // the worker's own cache, and the converter is called a few hundred
+    // times per frame at most.
     const std::uint32_t halfRows = height / 2;
     const std::uint64_t budgetRows =
-        (std::uint64_t{1} << 17) / (std::uint64_t{width} * kPairBytesPerPixel);
+        (std::uint64_t{1} << 16) / (std::uint64_t{width} * kPairBytesPerPixel);
     const auto blockRows = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>(halfRows, std::max<std::uint64_t>(budgetRows, 4 * kReach)));
+        std::min<std::uint64_t>(halfRows, std::max<std::uint64_t>(budgetRows, 1)));
     return DemosaicIntRaw8InBlocks<kWindow, Output>(destination, source, width, height,
                                                     patternCode, blockRows);
   }

@@ -13,6 +13,7 @@
 #include "bayer/chroma_filter.h"
 #include "bayer/demosaic_chroma.h"
 #include "bayer/uyvy_mono16.h"
+#include "convert/byte_outputs.h"
 #include "convert/yuv_convert.h"
 
 namespace ostrel::bayer {
@@ -27,21 +28,40 @@ struct PairOutput {
   }
 };
 
+// The same output with its two forms for the rows the blocked drivers may
+// write straight into the destination (see chroma_plane_output.h): the
+// converter's output policy and the 2x2 engine's output traits.
+template <auto ConvertPairs, class GroupOut, class PixelOut>
+struct PixelRowOutput : PairOutput<ConvertPairs, GroupOut::kBytesPerPixel> {
+  using Groups = GroupOut;
+  using Pixels = PixelOut;
+};
+
 // Output codes 0..8; code 6 (YUV422) has no driver.
 inline constexpr std::uint32_t kChromaOutputCodes = 9;
 using ChromaDriverTable = std::array<Raw8ChromaDriver, kChromaOutputCodes>;
 
 template <ChromaWindow Filter>
 inline constexpr ChromaDriverTable kChromaDrivers = {
-    &DemosaicIntRaw8<Filter, PairOutput<&convert::ConvertYuv422ToMono8, 1>>,
-    &DemosaicIntRaw8<Filter, PairOutput<&convert::ConvertYuv422ToBgr24, 3>>,
-    &DemosaicIntRaw8<Filter, PairOutput<&convert::ConvertYuv422ToBgra32, 4>>,
-    &DemosaicIntRaw8<Filter, PairOutput<&convert::ConvertYuv422ToRgb24, 3>>,
-    &DemosaicIntRaw8<Filter, PairOutput<&convert::ConvertYuv422ToRgba32, 4>>,
-    &DemosaicIntRaw8<Filter, PairOutput<&convert::ConvertYuv422ToMono8Rec709, 1>>,
+    &DemosaicIntRaw8<Filter, PixelRowOutput<&convert::ConvertYuv422ToMono8, convert::Mono8Out,
+                                            Mono8Out<Rec601>>>,
+    &DemosaicIntRaw8<Filter, PixelRowOutput<&convert::ConvertYuv422ToBgr24, convert::Bgr24Out,
+                                            Bgr24Out>>,
+    &DemosaicIntRaw8<Filter, PixelRowOutput<&convert::ConvertYuv422ToBgra32, convert::Bgra32Out,
+                                            Bgra32Out>>,
+    &DemosaicIntRaw8<Filter, PixelRowOutput<&convert::ConvertYuv422ToRgb24, convert::Rgb24Out,
+                                            Rgb24Out>>,
+    &DemosaicIntRaw8<Filter, PixelRowOutput<&convert::ConvertYuv422ToRgba32, convert::Rgba32Out,
+                                            Rgba32Out>>,
+    &DemosaicIntRaw8<Filter, PixelRowOutput<&convert::ConvertYuv422ToMono8Rec709,
+                                            convert::Mono8Rec709Out, Mono8Out<Rec709>>>,
     nullptr,
-    &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyToMono16, 2>>,
-    &DemosaicIntRaw8<Filter, PairOutput<&ConvertUyvyToMono16Rec709, 2>>,
+    &DemosaicIntRaw8<Filter, PixelRowOutput<&ConvertUyvyToMono16,
+                                            ZeroExtendedLumaOut<convert::Mono8Out>,
+                                            Mono16Out<Rec601>>>,
+    &DemosaicIntRaw8<Filter, PixelRowOutput<&ConvertUyvyToMono16Rec709,
+                                            ZeroExtendedLumaOut<convert::Mono8Rec709Out>,
+                                            Mono16Out<Rec709>>>,
 };
 
 inline constexpr const ChromaDriverTable& kIntYuv422Drivers = kChromaDrivers<ChromaWindow::kPairs>;

@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bayer/packed_lanes.h"
 #include "platform/cpu.h"
 
 #if OSTREL_HAVE_X86_SIMD
@@ -91,6 +92,50 @@ struct BitStreamSource {
   static std::uint8_t ReadMsb(const std::uint8_t* base, std::uint64_t n) noexcept {
     return static_cast<std::uint8_t>(Read(base, n) >> 8);
   }
+
+#if OSTREL_HAVE_X86_SIMD
+  // The 2x2 engine's 16-bit-lane path: Load(x) gives sites x .. x+7 and
+  // x+16 .. x+23 of a row (x a multiple of 8) MSB-aligned in the sixteen
+  // lanes of a vector, the values Row[x] .. would give. Eight samples fill
+  // Bits whole bytes and are decoded from one 16-byte load by the tables for
+  // the bit at which the row starts: bit 0 or 4, as every row of an
+  // even-width frame does (odd widths start 10p rows on any even bit; the
+  // others take the per-pixel path, see WordsLimit).
+  static constexpr bool kHasWords16 = true;
+  class WordsReader {
+   public:
+    OSTREL_TARGET_AVX2 explicit WordsReader(const Row& row) noexcept
+        : bytes_(row.base + row.firstBit / 8) {
+      const lanes::Lanes& table = (row.firstBit & 7u) == 0 ? lanes::kOwnDepthLanes<Bits, 0>
+                                                           : lanes::kOwnDepthLanes<Bits, 4>;
+      index_ = lanes::Broadcast(table.index.data());
+      multiplier_ = lanes::Broadcast(table.multiplier.data());
+    }
+    [[gnu::always_inline]] OSTREL_TARGET_AVX2 __m256i Load(std::size_t x) const noexcept {
+      const std::uint8_t* at = bytes_ + x / 8u * Bits;
+      const __m256i sample = _mm256_set1_epi16(static_cast<short>(0xFFFFu << (16u - Bits)));
+      return _mm256_and_si256(lanes::BlockLanes(at, at + 2u * Bits, index_, multiplier_), sample);
+    }
+
+   private:
+    const std::uint8_t* bytes_;
+    __m256i index_;
+    __m256i multiplier_;
+  };
+
+  // Loads of row y stay inside a stream of width x height samples while
+  // x + 24 <= the count returned (Load(x) reads 2 x Bits + 16 bytes from the
+  // byte of site x); 0 for a row that starts on a bit the reader has no
+  // tables for.
+  static std::size_t WordsLimit(std::size_t width, std::size_t height, std::size_t y) noexcept {
+    const std::uint64_t rowBit = BitPosition(static_cast<std::uint64_t>(y) * width);
+    if ((rowBit & 3u) != 0) return 0;
+    const std::uint64_t available = StreamBytes(static_cast<std::uint64_t>(width) * height) - rowBit / 8u;
+    constexpr std::uint64_t kReach = 2u * Bits + lanes::kLoadBytes;
+    if (available < kReach) return 0;
+    return static_cast<std::size_t>((available - kReach) / Bits * 8u + 24u);
+  }
+#endif
 
   static constexpr std::uint64_t StreamBytes(std::uint64_t count) noexcept {
     // ceil(bits * count / 8) without forming bits * count + 7 in one go.
@@ -193,6 +238,27 @@ struct Packed12TopByteSource {
     return _mm_or_si128(
         _mm_shuffle_epi8(low, _mm_load_si128(reinterpret_cast<const __m128i*>(masks[0]))),
         _mm_shuffle_epi8(high, _mm_load_si128(reinterpret_cast<const __m128i*>(masks[1]))));
+  }
+
+  // The top bytes of sites x .. x+31 (the 32-pixel path): Load16's bytes of
+  // sites x .. x+15 in the low half and, 24 bytes on, of sites x+16 .. x+31
+  // in the high half, through the same shuffles. It reads what those two
+  // Load16 calls would.
+  static constexpr bool kHasVector32 = true;
+  OSTREL_TARGET_AVX2 static __m256i Load32(const Row& row, std::size_t x) noexcept {
+    const std::uint8_t* group = row.bytes + (x >> 1) * 3u;
+    const auto& masks = detail::kTopByteMasks.bytes[x & 1u];
+    __m256i gathered[2];
+    for (unsigned load = 0; load < 2; ++load) {
+      const std::uint8_t* first = group + load * detail::kTopByteHighLoad;
+      const __m256i bytes = _mm256_inserti128_si256(
+          _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first))),
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 24)), 1);
+      const __m256i mask =
+          _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(masks[load])));
+      gathered[load] = _mm256_shuffle_epi8(bytes, mask);
+    }
+    return _mm256_or_si256(gathered[0], gathered[1]);
   }
 
 #endif

@@ -145,6 +145,46 @@ OSTREL_TARGET_AVX2 inline void Store4x32KeepFourth(std::uint8_t* pixel,
   }
 }
 
+// Channel values of 32 pixels at 16-bit scale, one per 16-bit lane, in the
+// order the 8-bit packs undo: lo holds pixels 0..7 and 16..23, hi pixels
+// 8..15 and 24..31 (the 2x2 engine's 16-bit-lane path hands these to its
+// outputs).
+struct Words32 {
+  __m256i lo;
+  __m256i hi;
+};
+
+// The top bytes of 32 values at 16-bit scale, in pixel order.
+[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline __m256i TopBytes32(const Words32& v) noexcept {
+  return _mm256_packus_epi16(_mm256_srli_epi16(v.lo, 8), _mm256_srli_epi16(v.hi, 8));
+}
+
+// Luma of 16 pixels at 16-bit scale, (wR R + wG G + wB B + round) >> kShift
+// for kShift 8 or 16, less 2^(23 - kShift), in the lanes' order: every value less
+// 2^15 fits a signed lane, so two multiply-adds of lane pairs form the sum
+// less 2^15 x 256 (the weights sum to 256) exactly in 32 bits, and the
+// arithmetic shift keeps the bias a whole 2^(23 - kShift). The result fits
+// a signed 16-bit lane (a signed byte for kShift 16); adding the bias back
+// is a flip of the top bit.
+template <class Weights, int kShift>
+[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline __m256i BiasedLuma16(__m256i r, __m256i g, __m256i b) noexcept {
+  static_assert(Weights::kR + Weights::kG + Weights::kB == 256, "weights sum to 256");
+  static_assert(kShift == 8 || kShift == 16, "16-bit or 8-bit luma");
+  const __m256i bias = _mm256_set1_epi16(static_cast<short>(0x8000));
+  const __m256i one = _mm256_set1_epi16(1);
+  const __m256i weightsRg = _mm256_set1_epi32(static_cast<int>(Weights::kR | (Weights::kG << 16)));
+  const __m256i weightsB = _mm256_set1_epi32(static_cast<int>(Weights::kB | (Weights::kRound << 16)));
+  const __m256i rs = _mm256_xor_si256(r, bias);
+  const __m256i gs = _mm256_xor_si256(g, bias);
+  const __m256i bs = _mm256_xor_si256(b, bias);
+  // Pixels 0..3 | 8..11 and 4..7 | 12..15: the pack puts them back in order.
+  const __m256i low = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(rs, gs), weightsRg),
+                                       _mm256_madd_epi16(_mm256_unpacklo_epi16(bs, one), weightsB));
+  const __m256i high = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(rs, gs), weightsRg),
+                                        _mm256_madd_epi16(_mm256_unpackhi_epi16(bs, one), weightsB));
+  return _mm256_packs_epi32(_mm256_srai_epi32(low, kShift), _mm256_srai_epi32(high, kShift));
+}
+
 // The low and high 16 pixels of a 32-pixel channel vector.
 OSTREL_TARGET_AVX2 inline __m128i LowHalf(__m256i v) noexcept { return _mm256_castsi256_si128(v); }
 OSTREL_TARGET_AVX2 inline __m128i HighHalf(__m256i v) noexcept {

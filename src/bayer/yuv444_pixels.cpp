@@ -25,37 +25,38 @@ __attribute__((always_inline)) OSTREL_TARGET_AVX2 inline __m256i Unpack8(__m256i
   return kHalf == 0 ? _mm256_unpacklo_epi8(a, b) : _mm256_unpackhi_epi8(a, b);
 }
 
-__attribute__((always_inline)) OSTREL_TARGET_AVX2 inline void StoreYcbcr32(std::uint8_t* out, __m256i b, __m256i g,
-                                            __m256i r) noexcept {
+__attribute__((always_inline)) OSTREL_TARGET_AVX2 inline void Ycbcr32(
+    __m256i b, __m256i g, __m256i r, __m256i (&channel)[3]) noexcept {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i c128 = _mm256_set1_epi16(128);
-  const __m256i yR = _mm256_set1_epi16(77);
-  const __m256i yG = _mm256_set1_epi16(150);
-  const __m256i yB = _mm256_set1_epi16(29);
   const __m256i cbWeights = _mm256_set1_epi16(static_cast<short>((-85 & 0xFF) | (-43 * 256)));
   const __m256i crWeights = _mm256_set1_epi16(static_cast<short>((-107 & 0xFF) | (-21 * 256)));
-  __m256i y[2], cb[2], cr[2];
+  __m256i y[2];
+  vector32::Luma32<Rec601>(r, g, b, &y[0], &y[1]);
+  __m256i cb[2], cr[2];
   const auto lanes = [&](auto half) __attribute__((always_inline)) OSTREL_TARGET_AVX2 {
     constexpr int kHalf = decltype(half)::value;
-    const __m256i r16 = Unpack8<kHalf>(r, zero);
-    const __m256i g16 = Unpack8<kHalf>(g, zero);
-    const __m256i b16 = Unpack8<kHalf>(b, zero);
-    const __m256i luma = _mm256_add_epi16(
-        _mm256_add_epi16(_mm256_mullo_epi16(r16, yR), _mm256_mullo_epi16(g16, yG)),
-        _mm256_mullo_epi16(b16, yB));
-    y[kHalf] = _mm256_srli_epi16(luma, 8);
     // 128 x the positive channel plus one multiply-add of the two negative terms.
-    const __m256i cbSum = _mm256_add_epi16(_mm256_slli_epi16(b16, 7),
+    const __m256i cbSum = _mm256_add_epi16(_mm256_slli_epi16(Unpack8<kHalf>(b, zero), 7),
                                            _mm256_maddubs_epi16(Unpack8<kHalf>(g, r), cbWeights));
-    const __m256i crSum = _mm256_add_epi16(_mm256_slli_epi16(r16, 7),
+    const __m256i crSum = _mm256_add_epi16(_mm256_slli_epi16(Unpack8<kHalf>(r, zero), 7),
                                            _mm256_maddubs_epi16(Unpack8<kHalf>(g, b), crWeights));
-    cb[kHalf] = _mm256_add_epi16(_mm256_srai_epi16(cbSum, 8), c128);
-    cr[kHalf] = _mm256_add_epi16(_mm256_srai_epi16(crSum, 8), c128);
+    cb[kHalf] = _mm256_srai_epi16(cbSum, 8);
+    cr[kHalf] = _mm256_srai_epi16(crSum, 8);
   };
   lanes(std::integral_constant<int, 0>{});
   lanes(std::integral_constant<int, 1>{});
-  const __m256i channel[3] = {_mm256_packus_epi16(y[0], y[1]), _mm256_packus_epi16(cb[0], cb[1]),
-                              _mm256_packus_epi16(cr[0], cr[1])};
+  // The shifted chroma sums lie within -128..127: a signed pack keeps them,
+  // and flipping the top bit adds the 128.
+  const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+  channel[0] = _mm256_packus_epi16(y[0], y[1]);
+  channel[1] = _mm256_xor_si256(_mm256_packs_epi16(cb[0], cb[1]), flip);
+  channel[2] = _mm256_xor_si256(_mm256_packs_epi16(cr[0], cr[1]), flip);
+}
+
+__attribute__((always_inline)) OSTREL_TARGET_AVX2 inline void StoreYcbcr32(std::uint8_t* out, __m256i b, __m256i g,
+                                            __m256i r) noexcept {
+  __m256i channel[3];
+  Ycbcr32(b, g, r, channel);
   static constexpr convert::ShuffleMasks kMasks = convert::InterleaveMasks({0, 1, 2});
   const __m128i low[3] = {_mm256_castsi256_si128(channel[0]), _mm256_castsi256_si128(channel[1]),
                           _mm256_castsi256_si128(channel[2])};
@@ -120,7 +121,96 @@ void Yuv444PixelsAvx2(std::uint8_t* ycbcr, const std::uint8_t* source, std::uint
 }
 #endif
 
+// Stage 1 into three planes planeBytes apart, as output traits of the 2x2
+// engine (one byte per pixel in the Y plane; Cb and Cr at fixed offsets).
+struct PlanarYcbcrOut {
+  static constexpr std::size_t kBytesPerPixel = 1;
+  static constexpr bool kWritesPairs = false;
+  std::size_t planeBytes;
+
+  template <int kScaleBits>
+  void Write(std::uint8_t* pixel, Rgb v) const noexcept {
+    const FullRangeYCbCr c = CellYCbCr<kScaleBits>(v);
+    pixel[0] = c.y;
+    pixel[planeBytes] = c.cb;
+    pixel[2 * planeBytes] = c.cr;
+  }
+#if OSTREL_HAVE_X86_SIMD
+  static constexpr bool kHasVector16 = true;
+  OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
+                                         __m128i r) const noexcept {
+    __m128i channel[3];
+    FullRangeYcbcrOut::Channels16(b, g, r, channel);
+    for (std::size_t c = 0; c < 3; ++c) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + c * planeBytes), channel[c]);
+    }
+  }
+  static constexpr bool kHasVector32 = true;
+  OSTREL_TARGET_AVX2 void WriteVector32(std::uint8_t* pixel, __m256i b, __m256i g,
+                                        __m256i r) const noexcept {
+    __m256i channel[3];
+    Ycbcr32(b, g, r, channel);
+    for (std::size_t c = 0; c < 3; ++c) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel + c * planeBytes), channel[c]);
+    }
+  }
+#endif
+};
+
+enum class PlanePath { kScalar, kVector16, kVector32 };
+
+template <unsigned kC0, PlanePath kPath>
+void PlaneRow(const std::uint8_t* redLine, const std::uint8_t* blueLine, std::uint8_t* planes,
+              std::size_t width, std::size_t planeBytes) noexcept {
+  const Raw8Source::Row reds{redLine};
+  const Raw8Source::Row blues{blueLine};
+  const DestinationCursor row{planes, planes, planes + width, 0};
+  const PlanarYcbcrOut out{planeBytes};
+#if OSTREL_HAVE_X86_SIMD
+  if constexpr (kPath == PlanePath::kVector32) {
+    detail::Row2x2Vector32<kC0, Raw8Source, PlanarYcbcrOut, LastPairFromCell>(reds, blues, row,
+                                                                              width, out);
+    return;
+  } else if constexpr (kPath == PlanePath::kVector16) {
+    detail::Row2x2Vector16<kC0, Raw8Source, PlanarYcbcrOut, LastPairFromCell>(reds, blues, row,
+                                                                              width, out);
+    return;
+  }
+#endif
+  detail::Row2x2<kC0, Raw8Source, PlanarYcbcrOut, LastPairFromCell>(reds, blues, row, width, out);
+}
+
+template <PlanePath kPath>
+constexpr YcbcrPlaneRows::RowFunction PlaneRowFor(unsigned c0) noexcept {
+  return c0 == 0 ? &PlaneRow<0, kPath> : &PlaneRow<1, kPath>;
+}
+
 }  // namespace
+
+YcbcrPlaneRows::YcbcrPlaneRows(const std::uint8_t* source, std::uint32_t width,
+                               std::uint32_t height, std::uint32_t patternCode,
+                               std::size_t planeBytes) noexcept
+    : source_(source),
+      width_(width),
+      height_(height),
+      redRow_((patternCode >> 1) & 1u),
+      planeBytes_(planeBytes),
+      row_(PlaneRowFor<PlanePath::kScalar>(patternCode & 1u)) {
+#if OSTREL_HAVE_X86_SIMD
+  if (platform::CpuHasSsse3()) row_ = PlaneRowFor<PlanePath::kVector16>(patternCode & 1u);
+  if (platform::CpuHasAvx2() && yuv444Avx2Allowed.load(std::memory_order_relaxed)) {
+    row_ = PlaneRowFor<PlanePath::kVector32>(patternCode & 1u);
+  }
+#endif
+}
+
+void YcbcrPlaneRows::Row(std::uint8_t* planes, std::uint32_t y) const noexcept {
+  const std::uint32_t cellRow = y < height_ - 1 ? y : height_ - 2;
+  const std::uint8_t* top = source_ + std::size_t{cellRow} * width_;
+  const std::uint8_t* bottom = top + width_;
+  const bool redOnBottom = ((cellRow + redRow_) & 1u) != 0;
+  row_(redOnBottom ? bottom : top, redOnBottom ? top : bottom, planes, width_, planeBytes_);
+}
 
 void Demosaic2x2Raw8ToYuv444PixelsEngine(std::uint8_t* ycbcr, const std::uint8_t* source,
                                          std::uint32_t width, std::uint32_t height,

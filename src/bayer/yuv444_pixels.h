@@ -26,16 +26,21 @@ constexpr FullRangeYCbCr RgbToFullRangeYCbCr(std::int32_t r, std::int32_t g,
                         static_cast<std::uint8_t>(((128 * r - 107 * g - 21 * b) >> 8) + 128)};
 }
 
-// Output traits of the 2x2 engine for stage 1 (8-bit sources only).
+// The Y, Cb, Cr of a 2x2 engine cell (8-bit sources only).
+template <int kScaleBits>
+constexpr FullRangeYCbCr CellYCbCr(Rgb v) noexcept {
+  static_assert(kScaleBits == 8, "full-range Y,Cb,Cr is made from 8-bit sites");
+  return RgbToFullRangeYCbCr(static_cast<std::int32_t>(v.r), static_cast<std::int32_t>(v.g),
+                             static_cast<std::int32_t>(v.b));
+}
+
+// Output traits of the 2x2 engine for stage 1.
 struct FullRangeYcbcrOut {
   static constexpr std::size_t kBytesPerPixel = 3;
   static constexpr bool kWritesPairs = false;
   template <int kScaleBits>
   void Write(std::uint8_t* pixel, Rgb v) const noexcept {
-    static_assert(kScaleBits == 8, "full-range Y,Cb,Cr is made from 8-bit sites");
-    const FullRangeYCbCr c = RgbToFullRangeYCbCr(static_cast<std::int32_t>(v.r),
-                                                 static_cast<std::int32_t>(v.g),
-                                                 static_cast<std::int32_t>(v.b));
+    const FullRangeYCbCr c = CellYCbCr<kScaleBits>(v);
     pixel[0] = c.y;
     pixel[1] = c.cb;
     pixel[2] = c.cr;
@@ -50,6 +55,13 @@ struct FullRangeYcbcrOut {
   static constexpr bool kHasVector16 = true;
   OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
                                          __m128i r) const noexcept {
+    __m128i channel[3];
+    Channels16(b, g, r, channel);
+    vector16::Store3x16(pixel, channel);
+  }
+  // Y, Cb, Cr bytes of 16 pixels.
+  OSTREL_TARGET_SSSE3 static void Channels16(__m128i b, __m128i g, __m128i r,
+                                             __m128i (&channel)[3]) noexcept {
     __m128i yLow, yHigh;
     vector16::Luma16<Rec601>(r, g, b, &yLow, &yHigh);
     const __m128i zero = _mm_setzero_si128();
@@ -69,8 +81,9 @@ struct FullRangeYcbcrOut {
     const __m128i cr = _mm_packus_epi16(
         chroma(_mm_unpacklo_epi8(r, zero), _mm_unpacklo_epi8(g, b), crWeights),
         chroma(_mm_unpackhi_epi8(r, zero), _mm_unpackhi_epi8(g, b), crWeights));
-    const __m128i channel[3] = {_mm_packus_epi16(yLow, yHigh), cb, cr};
-    vector16::Store3x16(pixel, channel);
+    channel[0] = _mm_packus_epi16(yLow, yHigh);
+    channel[1] = cb;
+    channel[2] = cr;
   }
 #endif
 };
@@ -90,5 +103,32 @@ void Demosaic2x2Raw8ToYuv444PixelsEngine(std::uint8_t* ycbcr, const std::uint8_t
 
 // Lets tests run the engine's paths on a processor with AVX2.
 inline std::atomic<bool> yuv444Avx2Allowed{true};
+
+// Stage 1 one row at a time into planes, for drivers that keep only a few
+// rows: image row y's Y, Cb and Cr bytes at planes, planes + planeBytes and
+// planes + 2 x planeBytes (planeBytes >= width), the same bytes as
+// Demosaic2x2Raw8ToYuv444Pixels writes for that row. The row paths of the
+// 2x2 engine (the widest the processor has, or as yuv444Avx2Allowed
+// allows) are picked once, when the object is made.
+class YcbcrPlaneRows {
+ public:
+  YcbcrPlaneRows(const std::uint8_t* source, std::uint32_t width, std::uint32_t height,
+                 std::uint32_t patternCode, std::size_t planeBytes) noexcept;
+  // Any row 0 .. height-1; the last row repeats the one above it. Reads
+  // source rows min(y, height-2) and the one below it only.
+  void Row(std::uint8_t* planes, std::uint32_t y) const noexcept;
+
+  using RowFunction = void (*)(const std::uint8_t* redLine, const std::uint8_t* blueLine,
+                               std::uint8_t* planes, std::size_t width,
+                               std::size_t planeBytes) noexcept;
+
+ private:
+  const std::uint8_t* source_;
+  std::size_t width_;
+  std::uint32_t height_;
+  std::uint32_t redRow_;
+  std::size_t planeBytes_;
+  RowFunction row_;
+};
 
 }  // namespace ostrel::bayer

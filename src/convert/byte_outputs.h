@@ -89,58 +89,48 @@ struct ChannelOut : PixelByPixel<ChannelOut<kBytes, kR, kG, kB>> {
     }
   }
 
-  // 32 pixels from R, G, B byte vectors in pixel order: three-byte pixels as
-  // two byte shuffles of 16 pixels; four-byte pixels with byte 3 carried
-  // over from the destination, as Put does.
-  static constexpr bool kStoreBytes32Avx2 =
-      kBytes == 3 || kWholeWords;
+  // 32 pixels from R, G, B byte vectors in pixel order (three-byte pixels),
+  // as two byte shuffles of 16 pixels.
+  static constexpr bool kStoreBytes32Avx2 = kBytes == 3;
   __attribute__((target("avx2"))) static void StoreBytes32Avx2(std::uint8_t* out, __m256i r,
                                                                __m256i g, __m256i b) noexcept {
-    static_assert(kStoreBytes32Avx2, "three-byte pixels, or four-byte ones on little-endian");
-    if constexpr (kBytes == 3) {
-      static constexpr ShuffleMasks kMasks = InterleaveMasks({kR, kG, kB});
-      const __m128i low[3] = {_mm256_castsi256_si128(r), _mm256_castsi256_si128(g),
-                              _mm256_castsi256_si128(b)};
-      const __m128i high[3] = {_mm256_extracti128_si256(r, 1), _mm256_extracti128_si256(g, 1),
-                               _mm256_extracti128_si256(b, 1)};
-      Shuffle48(out, low, kMasks);
-      Shuffle48(out + 48, high, kMasks);
-    } else {
-      StoreFourBytePixels32(out, r, g, b);
-    }
+    static_assert(kStoreBytes32Avx2, "three-byte pixels");
+    static constexpr ShuffleMasks kMasks = InterleaveMasks({kR, kG, kB});
+    const __m128i low[3] = {_mm256_castsi256_si128(r), _mm256_castsi256_si128(g),
+                            _mm256_castsi256_si128(b)};
+    const __m128i high[3] = {_mm256_extracti128_si256(r, 1), _mm256_extracti128_si256(g, 1),
+                             _mm256_extracti128_si256(b, 1)};
+    Shuffle48(out, low, kMasks);
+    Shuffle48(out + 48, high, kMasks);
   }
 
- private:
-  __attribute__((target("avx2"))) static void StoreFourBytePixels32(std::uint8_t* out, __m256i r,
-                                                                    __m256i g,
-                                                                    __m256i b) noexcept {
+  // 16 four-byte pixels from R, G, B in 16-bit lanes in pixel order (clamped
+  // to 0..255 here): in-lane packs and unpacks give pixels 0..3 and 8..11,
+  // then 4..7 and 12..15, which two cross-half permutes put in order. Byte 3 is
+  // carried over from the destination, as Put does.
+  static constexpr bool kStoreWords16Avx2 = kWholeWords;
+  __attribute__((target("avx2"))) static void StoreWords16Avx2(std::uint8_t* out, __m256i r,
+                                                               __m256i g, __m256i b) noexcept {
+    static_assert(kStoreWords16Avx2, "four-byte pixels on little-endian");
     const __m256i channels[3] = {r, g, b};
     const __m256i byte0 = channels[kR == 0 ? 0 : kG == 0 ? 1 : 2];
     const __m256i byte1 = channels[kR == 1 ? 0 : kG == 1 ? 1 : 2];
     const __m256i byte2 = channels[kR == 2 ? 0 : kG == 2 ? 1 : 2];
-    const __m256i zero = _mm256_setzero_si256();
-    // unpack works per 128-bit lane, so each result holds pixels of both halves.
-    const __m256i low01 = _mm256_unpacklo_epi8(byte0, byte1);
-    const __m256i high01 = _mm256_unpackhi_epi8(byte0, byte1);
-    const __m256i low2 = _mm256_unpacklo_epi8(byte2, zero);
-    const __m256i high2 = _mm256_unpackhi_epi8(byte2, zero);
-    const __m256i words[4] = {_mm256_unpacklo_epi16(low01, low2),     // pixels 0-3 | 16-19
-                              _mm256_unpackhi_epi16(low01, low2),     // pixels 4-7 | 20-23
-                              _mm256_unpacklo_epi16(high01, high2),   // pixels 8-11 | 24-27
-                              _mm256_unpackhi_epi16(high01, high2)};  // pixels 12-15 | 28-31
-    const __m256i ordered[4] = {_mm256_permute2x128_si256(words[0], words[1], 0x20),
-                                _mm256_permute2x128_si256(words[2], words[3], 0x20),
-                                _mm256_permute2x128_si256(words[0], words[1], 0x31),
-                                _mm256_permute2x128_si256(words[2], words[3], 0x31)};
+    // Per 128-bit half: bytes 0 and 2 of its eight pixels, then byte 1 and zeros.
+    const __m256i bytes02 = _mm256_packus_epi16(byte0, byte2);
+    const __m256i bytes1 = _mm256_packus_epi16(byte1, _mm256_setzero_si256());
+    const __m256i low = _mm256_unpacklo_epi8(bytes02, bytes1);   // byte 0, byte 1
+    const __m256i high = _mm256_unpackhi_epi8(bytes02, bytes1);  // byte 2, 0
     const __m256i keep = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
-    for (int q = 0; q < 4; ++q) {
+    const __m256i first = _mm256_unpacklo_epi16(low, high);    // pixels 0..3 | 8..11
+    const __m256i second = _mm256_unpackhi_epi16(low, high);   // pixels 4..7 | 12..15
+    const __m256i words[2] = {_mm256_permute2x128_si256(first, second, 0x20),
+                              _mm256_permute2x128_si256(first, second, 0x31)};
+    for (int q = 0; q < 2; ++q) {
       __m256i* at = reinterpret_cast<__m256i*>(out + 32 * q);
-      const __m256i old = _mm256_and_si256(_mm256_loadu_si256(at), keep);
-      _mm256_storeu_si256(at, _mm256_or_si256(old, ordered[q]));
+      _mm256_storeu_si256(at, _mm256_blendv_epi8(words[q], _mm256_loadu_si256(at), keep));
     }
   }
-
- public:
 #endif
   static void Put(std::uint8_t* pixel, const GreyPixel& grey) noexcept {
     Put(pixel,

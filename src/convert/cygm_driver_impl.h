@@ -10,6 +10,7 @@
 
 #include "convert/cygm_drivers.h"
 #include "convert/cygm_rows.h"
+#include "convert/cygm_rows_avx2.h"
 #include "platform/cpu.h"
 #include "platform/parallel.h"
 
@@ -54,10 +55,37 @@ void WalkCygmRowBaseline(Dest& dest, const CygmRows<Recon>& rows, std::size_t w)
   WalkCygmRow<Recon, Phase>(dest, rows, w);
 }
 #if OSTREL_HAVE_X86_SIMD
-// The same walk with everything it calls inlined and compiled for AVX2.
+// The same walk compiled for AVX2, in blocks of 32 windows: every block
+// from the first window on while one fits, then one more block ending at the
+// last window (its start rounded down to even, so the parities stay), which
+// writes some pixels again with the bytes they already hold. A row with
+// fewer than 32 windows, and whatever the blocks leave, takes the scalar
+// walk with everything it calls inlined.
 template <class Recon, unsigned Phase, class Dest>
 OSTREL_TARGET_AVX2 __attribute__((flatten)) void WalkCygmRowAvx2(
     Dest& dest, const CygmRows<Recon>& rows, std::size_t w) noexcept {
+  using Out = typename Dest::Output;
+  if constexpr (kCygmHasStore32<Out>) {
+    constexpr std::size_t kBlock = 32;
+    const std::size_t windows = w >= Recon::kColumns ? CygmWindowCount<Recon>(w) : 0;
+    if (windows >= kBlock) {
+      // Pixel x + kCentre holds the window starting at column x.
+      std::uint8_t* const first = dest.rowStart + Recon::kCentre * Out::kBytesPerPixel;
+      const auto block = [&](std::size_t s) OSTREL_TARGET_AVX2 {
+        PutCygmWindows32<Recon, Phase, typename Dest::Coefficients, Out>(
+            first + s * Out::kBytesPerPixel, rows, s);
+      };
+      std::size_t done = 0;
+      for (; done + kBlock <= windows; done += kBlock) block(done);
+      if (done < windows) {
+        done = (windows - kBlock) & ~std::size_t{1};
+        block(done);
+        done += kBlock;
+      }
+      FinishCygmRow<Recon, Phase>(dest, rows, w, done);
+      return;
+    }
+  }
   WalkCygmRow<Recon, Phase>(dest, rows, w);
 }
 #endif

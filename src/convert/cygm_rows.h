@@ -189,30 +189,43 @@ inline void CygmRunToRgb(const std::int16_t* y, const std::int16_t* c1, const st
 // edge copies) and how far one pixel moves it.
 
 // A DestinationCursor and one output traits type of cygm_pixel.h.
-template <class Coefficients, class Out>
+template <class CoefficientSet, class Out>
 struct CygmCursorDest {
+  using Coefficients = CoefficientSet;
+  using Output = Out;
   DestinationCursor cursor;
   std::uint8_t* rowStart;
 
   void Put(const CygmTriple& t) noexcept {
     PutCygmPixel<Coefficients, Out>(&cursor, t.y, t.c1, t.c2);
   }
-  // n pixels from the current position on, then past them.
+  // n pixels from the current position on, then past them. A YUV 4:2:2 run
+  // starts on an even pixel and writes whole groups; an odd count leaves its
+  // last group half written, for the pixel that completes it.
   void PutRun(const std::int16_t* y, const std::int16_t* c1, const std::int16_t* c2,
               std::size_t n) noexcept {
+    std::uint8_t* out = cursor.current;
     if constexpr (Out::kYuv422) {
-      for (std::size_t k = 0; k < n; ++k) {
-        Put(CygmTriple{y[k], c1[k], c2[k]});
-        Advance();
+      // The odd pixel reads what the even one wrote, so the pairs run in order.
+      std::size_t k = 0;
+      for (; k + 2 <= n; k += 2) {
+        DestinationCursor group{out + 2 * k, out, out, 0};
+        PutCygmPixel<Coefficients, Out>(&group, y[k], c1[k], c2[k]);
+        group.pixelIndex = 1;
+        PutCygmPixel<Coefficients, Out>(&group, y[k + 1], c1[k + 1], c2[k + 1]);
       }
+      if (k < n) {
+        const DestinationCursor group{out + 2 * k, out, out, 0};
+        PutCygmPixel<Coefficients, Out>(&group, y[k], c1[k], c2[k]);
+      }
+      cursor.current = out + 2 * k;
     } else {
-      std::uint8_t* out = cursor.current;
       CygmRunToRgb<Coefficients>(y, c1, c2, n, [out](std::size_t k, CygmRgb p) {
         Out::StoreAt(out + k * Out::kBytesPerPixel, p);
       });
       cursor.current = out + n * Out::kBytesPerPixel;
-      cursor.pixelIndex += n;
     }
+    cursor.pixelIndex += n;
   }
   void Advance() noexcept {
     if constexpr (Out::kYuv422) {
@@ -221,6 +234,11 @@ struct CygmCursorDest {
       cursor.current += Out::kBytesPerPixel;
     }
     ++cursor.pixelIndex;
+  }
+  // Past n pixels (an even n from an even pixel for YUV 4:2:2).
+  void AdvanceBy(std::size_t n) noexcept {
+    cursor.current += n * Out::kBytesPerPixel;
+    cursor.pixelIndex += n;
   }
   // Whole pixels, the fourth byte of four-byte formats included.
   void CopyPixel(std::size_t from, std::size_t to) noexcept {
@@ -241,8 +259,10 @@ struct CygmGreyBgr24Out {
   static constexpr bool kYuv422 = false;
 };
 
-template <class Coefficients, class Out>
+template <class CoefficientSet, class Out>
 struct CygmPointerDest {
+  using Coefficients = CoefficientSet;
+  using Output = Out;
   std::uint8_t* pixel;
   std::uint8_t* rowStart;
 
@@ -274,6 +294,7 @@ struct CygmPointerDest {
     pixel = out + 3 * n;
   }
   void Advance() noexcept { pixel += 3; }
+  void AdvanceBy(std::size_t n) noexcept { pixel += 3 * n; }
   void CopyPixel(std::size_t from, std::size_t to) noexcept {
     std::memcpy(rowStart + to * 3, rowStart + from * 3, 3);
   }
@@ -362,13 +383,38 @@ inline CygmTriple CygmWindowAt(const CygmRows<Recon>& rows, std::size_t x0) noex
   return (x0 & 1u) ? CygmWindow<Recon, Phase, 1>(rows, x0) : CygmWindow<Recon, Phase, 0>(rows, x0);
 }
 
+// Windows of a row: those starting at columns 0 .. w-2 (binned, 2x2) or
+// 0 .. w-3 (3x3, the window of pixel x starting at x-1). w >= 2.
+template <class Recon>
+constexpr std::size_t CygmWindowCount(std::size_t w) noexcept {
+  return w + 1 - Recon::kColumns;
+}
+
+// The row from window `done` on, the windows before it already written
+// (done even, at most the window count), the destination still at the row's
+// first pixel; then the edge pixels.
+template <class Recon, unsigned Phase, class Dest>
+inline void FinishCygmRow(Dest& dest, const CygmRows<Recon>& rows, std::size_t w,
+                          std::size_t done) noexcept {
+  CygmRows<Recon> from;
+  for (std::size_t i = 0; i < Recon::kRows; ++i) from[i] = rows[i] + done;
+  const std::size_t windows = CygmWindowCount<Recon>(w);
+  if constexpr (Recon::kCentre == 0) {
+    dest.AdvanceBy(done);
+    PutCygmWindows<Recon, Phase>(dest, from, windows - done);
+    dest.Put(CygmWindowAt<Recon, Phase>(rows, w - 2));
+  } else {
+    dest.AdvanceBy(done + 1);
+    PutCygmWindows<Recon, Phase>(dest, from, windows - done);
+    dest.CopyPixel(1, 0);
+    dest.CopyPixel(w - 2, w - 1);
+  }
+}
+
 template <class Recon, unsigned Phase, class Dest>
 inline void WalkCygmRow(Dest& dest, const CygmRows<Recon>& rows, std::size_t w) noexcept {
   if (w < 2) return;
-  if constexpr (Recon::kCentre == 0) {
-    PutCygmWindows<Recon, Phase>(dest, rows, w - 1);
-    dest.Put(CygmWindowAt<Recon, Phase>(rows, w - 2));
-  } else {
+  if constexpr (Recon::kCentre != 0) {
     if (w == 2) {
       std::array<std::array<std::uint8_t, 3>, Recon::kRows> left{}, right{};
       CygmRows<Recon> leftRows{}, rightRows{};
@@ -383,11 +429,8 @@ inline void WalkCygmRow(Dest& dest, const CygmRows<Recon>& rows, std::size_t w) 
       dest.Put(CygmWindow<Recon, Phase, 0>(rightRows, 0));
       return;
     }
-    dest.Advance();
-    PutCygmWindows<Recon, Phase>(dest, rows, w - 2);
-    dest.CopyPixel(1, 0);
-    dest.CopyPixel(w - 2, w - 1);
   }
+  FinishCygmRow<Recon, Phase>(dest, rows, w, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,7 +11,9 @@
 // whole sample right-aligned. Grey is then spread over the pixel's colour
 // bytes or words by shuffles. The lane tables are worked out at compile time
 // from each layout's bit positions, so there is one code path per layout and
-// output and no branch per pixel.
+// output and no branch per pixel; the bit streams' own-depth tables and the
+// loads are the ones the 2x2 engine's packed sources use too
+// (bayer/packed_lanes.h).
 //
 // A half's load reaches up to six bytes past the half, so the launcher runs
 // this path only on blocks whose loads end inside the stream, and finishes
@@ -32,6 +34,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "bayer/packed_lanes.h"
 #include "bayer/packed_readers.h"
 
 namespace ostrel::convert::simd {
@@ -41,14 +44,11 @@ template <class Layout>
 inline constexpr bool kIsBitStream = std::is_base_of_v<bayer::detail::BitStreamSource<Layout::kBits>, Layout>;
 
 inline constexpr std::size_t kBlockPixels = 16;
-inline constexpr std::size_t kHalfPixels = 8;
-
-// Per-lane shuffle indices (two per lane, low byte first; -1 gives 0) and
-// multipliers for the eight pixels of a half block.
-struct Lanes {
-  std::array<std::int8_t, 16> index;
-  std::array<std::int16_t, 8> multiplier;
-};
+using bayer::lanes::kHalfPixels;
+using bayer::lanes::Lanes;
+using bayer::lanes::HalfLanes;
+using bayer::lanes::BlockLanes;
+using bayer::lanes::Load16;
 
 // The top eight bits of each pixel moved to its lane's high byte.
 template <class Layout>
@@ -72,22 +72,6 @@ constexpr Lanes MakeTopByteLanes() noexcept {
   return lanes;
 }
 
-// Bit streams: each pixel's top bit moved to bit 15 of its lane (the lane
-// is the two bytes from the one holding the pixel's first bit), so a shift
-// by 16 - depth right-aligns the sample.
-template <class Layout>
-constexpr Lanes MakeOwnDepthLanes() noexcept {
-  static_assert(kIsBitStream<Layout>, "bit streams only");
-  Lanes lanes{};
-  for (std::size_t k = 0; k < kHalfPixels; ++k) {
-    const std::size_t first = Layout::kBits * k;
-    lanes.index[2 * k] = static_cast<std::int8_t>(first / 8);
-    lanes.index[2 * k + 1] = static_cast<std::int8_t>(first / 8 + 1);
-    lanes.multiplier[k] = static_cast<std::int16_t>(1 << (16 - Layout::kBits - first % 8));
-  }
-  return lanes;
-}
-
 // Bytes one half of a block covers, and how far its 16-byte load reaches.
 template <class Layout>
 inline constexpr std::size_t kHalfBytes = Layout::StreamBytes(kHalfPixels);
@@ -107,21 +91,8 @@ constexpr std::size_t SafeBlocks(std::size_t pixelCount) noexcept {
   return blocks < reachable ? blocks : reachable;
 }
 
-OSTREL_TARGET_SSSE3 inline __m128i Load16(const void* at) noexcept {
-  return _mm_loadu_si128(static_cast<const __m128i*>(at));
-}
-
-// The eight lanes of the half block at `half`, multiplied.
-template <const Lanes& kLanes>
-OSTREL_TARGET_SSSE3 inline __m128i HalfLanes(const std::uint8_t* half) noexcept {
-  return _mm_mullo_epi16(_mm_shuffle_epi8(Load16(half), Load16(kLanes.index.data())),
-                         Load16(kLanes.multiplier.data()));
-}
-
 template <class Layout>
 inline constexpr Lanes kTopByteLanes = MakeTopByteLanes<Layout>();
-template <class Layout>
-inline constexpr Lanes kOwnDepthLanes = MakeOwnDepthLanes<Layout>();
 
 // The 16 grey bytes of a block.
 template <class Layout>
@@ -134,7 +105,7 @@ OSTREL_TARGET_SSSE3 inline __m128i TopBytes16(const std::uint8_t* block) noexcep
 // The eight samples of a half block at their own depth, one per 16-bit lane.
 template <class Layout>
 OSTREL_TARGET_SSSE3 inline __m128i OwnDepthWords8(const std::uint8_t* half) noexcept {
-  return _mm_srli_epi16(HalfLanes<kOwnDepthLanes<Layout>>(half), 16 - Layout::kBits);
+  return _mm_srli_epi16(HalfLanes<bayer::lanes::kOwnDepthLanes<Layout::kBits>>(half), 16 - Layout::kBits);
 }
 
 // Spreading grey units (bytes or words) over pixels of kUnitsPerPixel units:
@@ -209,16 +180,6 @@ OSTREL_TARGET_SSSE3 void GreyBlocks(std::uint8_t* destination, const std::uint8_
 // The same blocks with 256-bit vectors where the processor has AVX2: the two
 // halves of a block share one vector, a half per 128-bit lane, so the
 // in-lane shuffles, multiplies and shifts use the very lane tables above.
-#define OSTREL_TARGET_AVX2 __attribute__((target("avx2")))
-
-template <const Lanes& kLanes>
-OSTREL_TARGET_AVX2 inline __m256i BlockLanes(const std::uint8_t* half0, const std::uint8_t* half1) noexcept {
-  const __m256i bytes = _mm256_inserti128_si256(_mm256_castsi128_si256(Load16(half0)), Load16(half1), 1);
-  const __m256i index = _mm256_broadcastsi128_si256(Load16(kLanes.index.data()));
-  const __m256i multiplier = _mm256_broadcastsi128_si256(Load16(kLanes.multiplier.data()));
-  return _mm256_mullo_epi16(_mm256_shuffle_epi8(bytes, index), multiplier);
-}
-
 // The pixels whose grey units a 256-bit vector holds, in order.
 template <std::size_t kUnitBytes, std::size_t kUnitsPerPixel>
 OSTREL_TARGET_AVX2 inline void StoreGrey256(std::uint8_t* out, __m256i grey) noexcept {
@@ -255,7 +216,7 @@ OSTREL_TARGET_AVX2 void GreyBlocksAvx2(std::uint8_t* destination, const std::uin
     for (; b < last; ++b) {
       const std::uint8_t* block = source + b * kBlockBytes<Layout>;
       const __m256i words =
-          _mm256_srli_epi16(BlockLanes<kOwnDepthLanes<Layout>>(block, block + kHalf), 16 - Layout::kBits);
+          _mm256_srli_epi16(BlockLanes<bayer::lanes::kOwnDepthLanes<Layout::kBits>>(block, block + kHalf), 16 - Layout::kBits);
       StoreGrey256<2, kUnitsPerPixel>(destination + b * kBlockPixels * kPixelBytes, words);
     }
   }

@@ -17,12 +17,15 @@
 
 namespace ostrel::convert {
 
-// Outputs with a vector store of 32 pixels from R, G, B byte vectors.
+// Outputs with a vector store that the 4:2:2 decode can feed directly: 32
+// pixels from R, G, B byte vectors, or 16 four-byte pixels from 16-bit lanes
+// (see OutputSink).
 template <class Output, class = void>
-struct HasStoreBytes32Avx2 : std::false_type {};
+struct HasDirectStoreAvx2 : std::false_type {};
 template <class Output>
-struct HasStoreBytes32Avx2<Output, std::void_t<decltype(Output::kStoreBytes32Avx2)>>
-    : std::bool_constant<Output::kStoreBytes32Avx2> {};
+struct HasDirectStoreAvx2<Output, std::void_t<decltype(Output::kStoreBytes32Avx2),
+                                              decltype(Output::kStoreWords16Avx2)>>
+    : std::bool_constant<Output::kStoreBytes32Avx2 || Output::kStoreWords16Avx2> {};
 
 // One element of kBytes bytes: U at kU, V at kV, the pixels' luma at kY....
 template <std::size_t kBytes, std::size_t kU, std::size_t kV, std::size_t... kY>
@@ -46,14 +49,15 @@ struct PackedYuvSource {
     }
   }
 
-  // YUV 4:2:2 pairs straight to outputs with a 32-pixel vector store.
+  // YUV 4:2:2 pairs straight to outputs with a direct vector store.
   template <class Output>
   __attribute__((target("avx2"))) std::size_t ConvertRunAvx2(std::uint8_t* out,
                                                              const std::uint8_t* in,
                                                              std::size_t elements) const noexcept {
     if constexpr (kBytes == 4 && kU == 0 && kV == 2 && sizeof...(kY) == 2 &&
-                  HasStoreBytes32Avx2<Output>::value) {
-      return DecodeYuv422Avx2(*tables, in, elements, OutputSink<Output>{out});
+                  HasDirectStoreAvx2<Output>::value) {
+      const std::uint8_t* end = out + elements * sizeof...(kY) * Output::kBytesPerPixel;
+      return DecodeYuv422Avx2(*tables, in, elements, OutputSink<Output>{out, end});
     } else {
       return 0;
     }

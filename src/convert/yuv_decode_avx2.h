@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "convert/yuv_tables.h"
 
@@ -25,13 +26,33 @@ struct RgbBytes32 {
   __m256i b;
 };
 
+// The pixels of eight pairs as R, G, B in 16-bit lanes, not yet clamped, in
+// pixel order (0..7 in the low 128-bit half, 8..15 in the high one). A sink
+// of the decodes takes sink(firstPixel, low, high) for 32 pixels: low from
+// pairs 0..7, high from pairs 8..15.
+struct RgbWords16 {
+  __m256i r;
+  __m256i g;
+  __m256i b;
+};
+
+// Bytes of 32 pixels from their 16-bit lanes in order: packus clamps to
+// 0..255 and works per 128-bit lane; the permute restores pixel order.
+__attribute__((always_inline, target("avx2"))) inline __m256i ClampToBytes32(__m256i low,
+                                                                            __m256i high) noexcept {
+  return _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), _MM_SHUFFLE(3, 1, 2, 0));
+}
+__attribute__((always_inline, target("avx2"))) inline RgbBytes32 ClampToBytes32(
+    const RgbWords16& low, const RgbWords16& high) noexcept {
+  return RgbBytes32{ClampToBytes32(low.r, high.r), ClampToBytes32(low.g, high.g),
+                    ClampToBytes32(low.b, high.b)};
+}
+
 // DecodeYuv422Avx2 with the chroma terms gathered from the tables.
 template <class Sink>
 __attribute__((target("avx2"))) inline std::size_t DecodeYuv422GatherAvx2(
-    const YuvLookupTables& tables,
-                                                                    const std::uint8_t* in,
-                                                                    std::size_t pairs,
-                                                                    const Sink& sink) noexcept {
+    const YuvLookupTables& tables, const std::uint8_t* in, std::size_t pairs,
+    const Sink& sink) noexcept {
   const __m256i lowByte = _mm256_set1_epi32(0xFF);
   // Each 32-bit entry's high half (the offset) or low half (the green term)
   // into both 16-bit lanes of its pair.
@@ -44,31 +65,22 @@ __attribute__((target("avx2"))) inline std::size_t DecodeYuv422GatherAvx2(
   const int* vTerms = reinterpret_cast<const int*>(tables.vTerms);
   std::size_t p = 0;
   for (; p + 16 <= pairs; p += 16) {
-    __m256i channel[3][2];  // R, G, B of pairs p .. p+7 and p+8 .. p+15, 16-bit lanes
+    RgbWords16 words[2];  // pairs p .. p+7 and p+8 .. p+15
     for (int half = 0; half < 2; ++half) {
-      const __m256i pairBytes =
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * (p + 8 * half)));
+      const __m256i pairBytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * (p + 8 * half)));
       const __m256i uEntry =
           _mm256_i32gather_epi32(uTerms, _mm256_and_si256(pairBytes, lowByte), 4);
       const __m256i vEntry = _mm256_i32gather_epi32(
           vTerms, _mm256_and_si256(_mm256_srli_epi32(pairBytes, 16), lowByte), 4);
-      const __m256i luma = _mm256_srli_epi16(pairBytes, 8);  // Y0, Y1 of each pair, in pixel order
+      const __m256i luma = _mm256_srli_epi16(pairBytes, 8);  // Y0, Y1 of each pair
       const __m256i red = _mm256_shuffle_epi8(vEntry, highHalves);
       const __m256i blue = _mm256_shuffle_epi8(uEntry, highHalves);
       const __m256i green = _mm256_add_epi16(_mm256_shuffle_epi8(uEntry, lowHalves),
                                              _mm256_shuffle_epi8(vEntry, lowHalves));
-      channel[0][half] = _mm256_add_epi16(luma, red);
-      channel[1][half] = _mm256_add_epi16(luma, green);
-      channel[2][half] = _mm256_add_epi16(luma, blue);
+      words[half] = RgbWords16{_mm256_add_epi16(luma, red), _mm256_add_epi16(luma, green),
+                               _mm256_add_epi16(luma, blue)};
     }
-    // packus clamps to 0..255 and works per 128-bit lane; the permute
-    // restores pixel order.
-    __m256i bytes[3];
-    for (int c = 0; c < 3; ++c) {
-      bytes[c] = _mm256_permute4x64_epi64(_mm256_packus_epi16(channel[c][0], channel[c][1]),
-                                          _MM_SHUFFLE(3, 1, 2, 0));
-    }
-    sink(2 * p, RgbBytes32{bytes[0], bytes[1], bytes[2]});
+    sink(2 * p, words[0], words[1]);
   }
   return p;
 }
@@ -125,57 +137,60 @@ __attribute__((target("avx2"))) inline __m256i FixedTerm(__m256i d, __m256i magn
 }
 
 // DecodeYuv422Avx2 with the chroma terms in fixed point (the same values as
-// the tables' entries, see YuvFixedPointTerm).
+// the tables' entries, see YuvFixedPointTerm). The terms are formed once per
+// pair: U and V sit in the two 16-bit lanes of their pair, so one multiply
+// gives U's blue and V's red term, another both green terms; shuffles then
+// hand each pixel lane its pair's offsets.
 template <class Sink>
 __attribute__((target("avx2"))) inline std::size_t DecodeYuv422FixedAvx2(
     const std::uint8_t* in, std::size_t pairs, const Sink& sink) noexcept {
-  // U (byte 0) or V (byte 2) of each pair into both 16-bit lanes of the pair.
-  const __m256i uBoth = _mm256_setr_epi8(0, -1, 0, -1, 4, -1, 4, -1, 8, -1, 8, -1, 12, -1, 12, -1,
-                                         0, -1, 0, -1, 4, -1, 4, -1, 8, -1, 8, -1, 12, -1, 12, -1);
-  const __m256i vBoth = _mm256_setr_epi8(2, -1, 2, -1, 6, -1, 6, -1, 10, -1, 10, -1, 14, -1, 14,
-                                         -1, 2, -1, 2, -1, 6, -1, 6, -1, 10, -1, 10, -1, 14, -1,
-                                         14, -1);
-  const __m256i c128 = _mm256_set1_epi16(128);
-  const __m256i blueFraction = _mm256_set1_epi16(static_cast<short>(kFixedBlueOfU.fraction));
-  const __m256i redFraction = _mm256_set1_epi16(static_cast<short>(kFixedRedOfV.fraction));
-  const __m256i greenOfU = _mm256_set1_epi16(static_cast<short>(kFixedGreenOfU.fraction));
-  const __m256i greenOfV = _mm256_set1_epi16(static_cast<short>(kFixedGreenOfV.fraction));
   static_assert(kFixedBlueOfU.whole == 1 && kFixedRedOfV.whole == 1 && kFixedGreenOfU.whole == 0 &&
                     kFixedGreenOfV.whole == 0 && kFixedBlueOfU.sign == 1 &&
                     kFixedRedOfV.sign == 1 && kFixedGreenOfU.sign == -1 &&
                     kFixedGreenOfV.sign == -1,
                 "the vector form below hard-wires these");
+  constexpr auto kLanePair = [](std::int32_t u, std::int32_t v) {
+    return static_cast<int>(static_cast<std::uint32_t>(u) | (static_cast<std::uint32_t>(v) << 16));
+  };
+  const __m256i chromaByte = _mm256_set1_epi16(0x00FF);
+  const __m256i c128 = _mm256_set1_epi16(128);
+  const __m256i offsetFraction =
+      _mm256_set1_epi32(kLanePair(kFixedBlueOfU.fraction, kFixedRedOfV.fraction));
+  const __m256i greenFraction =
+      _mm256_set1_epi32(kLanePair(kFixedGreenOfU.fraction, kFixedGreenOfV.fraction));
+  // The V lane's (red) or the U lane's (blue) word into both lanes of the
+  // pair; the other lane's word beside each.
+  const __m256i vBoth = _mm256_setr_epi8(2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15,
+                                         2, 3, 2, 3, 6, 7, 6, 7, 10, 11, 10, 11, 14, 15, 14, 15);
+  const __m256i uBoth = _mm256_setr_epi8(0, 1, 0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13, 0, 1,
+                                         0, 1, 4, 5, 4, 5, 8, 9, 8, 9, 12, 13, 12, 13);
+  const __m256i swapped = _mm256_setr_epi8(2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13,
+                                           2, 3, 0, 1, 6, 7, 4, 5, 10, 11, 8, 9, 14, 15, 12, 13);
   std::size_t p = 0;
   for (; p + 16 <= pairs; p += 16) {
-    __m256i channel[3][2];  // R, G, B of pairs p .. p+7 and p+8 .. p+15, 16-bit lanes
+    RgbWords16 words[2];  // pairs p .. p+7 and p+8 .. p+15
     for (int half = 0; half < 2; ++half) {
-      const __m256i pairBytes =
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * (p + 8 * half)));
-      const __m256i du = _mm256_sub_epi16(_mm256_shuffle_epi8(pairBytes, uBoth), c128);
-      const __m256i dv = _mm256_sub_epi16(_mm256_shuffle_epi8(pairBytes, vBoth), c128);
-      const __m256i au = _mm256_abs_epi16(du);
-      const __m256i av = _mm256_abs_epi16(dv);
-      const __m256i luma = _mm256_srli_epi16(pairBytes, 8);  // Y0, Y1 of each pair, in pixel order
-      const __m256i red = _mm256_add_epi16(dv, FixedTerm(dv, av, redFraction));
-      const __m256i blue = _mm256_add_epi16(du, FixedTerm(du, au, blueFraction));
+      const __m256i pairBytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 4 * (p + 8 * half)));
+      const __m256i d = _mm256_sub_epi16(_mm256_and_si256(pairBytes, chromaByte), c128);
+      const __m256i magnitude = _mm256_abs_epi16(d);
+      // U lane: the blue offset; V lane: the red offset.
+      const __m256i offset = _mm256_add_epi16(d, FixedTerm(d, magnitude, offsetFraction));
+      const __m256i greenTerms = FixedTerm(d, magnitude, greenFraction);
       const __m256i greenLoss =
-          _mm256_add_epi16(FixedTerm(du, au, greenOfU), FixedTerm(dv, av, greenOfV));
-      channel[0][half] = _mm256_add_epi16(luma, red);
-      channel[1][half] = _mm256_sub_epi16(luma, greenLoss);
-      channel[2][half] = _mm256_add_epi16(luma, blue);
+          _mm256_add_epi16(greenTerms, _mm256_shuffle_epi8(greenTerms, swapped));
+      const __m256i luma = _mm256_srli_epi16(pairBytes, 8);  // Y0, Y1 of each pair
+      words[half] = RgbWords16{_mm256_add_epi16(luma, _mm256_shuffle_epi8(offset, vBoth)),
+                               _mm256_sub_epi16(luma, greenLoss),
+                               _mm256_add_epi16(luma, _mm256_shuffle_epi8(offset, uBoth))};
     }
-    __m256i bytes[3];
-    for (int c = 0; c < 3; ++c) {
-      bytes[c] = _mm256_permute4x64_epi64(_mm256_packus_epi16(channel[c][0], channel[c][1]),
-                                          _MM_SHUFFLE(3, 1, 2, 0));
-    }
-    sink(2 * p, RgbBytes32{bytes[0], bytes[1], bytes[2]});
+    sink(2 * p, words[0], words[1]);
   }
   return p;
 }
 
 // Decodes the first (pairs rounded down to 16) pairs at `in`, handing each
-// sixteen pairs to sink(firstPixel, pixels); returns how many pairs it decoded.
+// sixteen pairs to sink(firstPixel, low, high); returns how many pairs it
+// decoded.
 template <class Sink>
 __attribute__((target("avx2"))) inline std::size_t DecodeYuv422Avx2(const YuvLookupTables& tables,
                                                                     const std::uint8_t* in,
@@ -190,8 +205,9 @@ struct PlanarSink {
   std::uint8_t* r;
   std::uint8_t* g;
   std::uint8_t* b;
-  __attribute__((target("avx2"))) void operator()(std::size_t pixel,
-                                                  const RgbBytes32& rgb) const noexcept {
+  __attribute__((target("avx2"))) void operator()(std::size_t pixel, const RgbWords16& low,
+                                                  const RgbWords16& high) const noexcept {
+    const RgbBytes32 rgb = ClampToBytes32(low, high);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(r + pixel), rgb.r);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(g + pixel), rgb.g);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(b + pixel), rgb.b);
@@ -206,14 +222,33 @@ __attribute__((target("avx2"))) inline std::size_t DecodeYuv422PlanarAvx2(
   return DecodeYuv422Avx2(tables, in, pairs, PlanarSink{r, g, b});
 }
 
-// Sink of DecodeYuv422Avx2 that writes straight to an output with a vector
-// store of 32 pixels (Output::StoreBytes32Avx2).
+// Sink of DecodeYuv422Avx2 that writes straight to an output: four-byte
+// pixels from the 16-bit lanes (Output::StoreWords16Avx2, 16 pixels a call),
+// others from 32 pixels of bytes (Output::StoreBytes32Avx2). Four-byte
+// pixels read the destination back for their fourth byte; its lines are
+// asked for kFetchAhead bytes ahead (never past end), so those loads do not
+// wait on memory.
 template <class Output>
 struct OutputSink {
+  static constexpr std::size_t kFetchAhead = 4096;
   std::uint8_t* out;
-  __attribute__((target("avx2"))) void operator()(std::size_t pixel,
-                                                  const RgbBytes32& rgb) const noexcept {
-    Output::StoreBytes32Avx2(out + pixel * Output::kBytesPerPixel, rgb.r, rgb.g, rgb.b);
+  const std::uint8_t* end;  // one past the destination's last byte
+  __attribute__((target("avx2"))) void operator()(std::size_t pixel, const RgbWords16& low,
+                                                  const RgbWords16& high) const noexcept {
+    std::uint8_t* const at = out + pixel * Output::kBytesPerPixel;
+    if constexpr (Output::kStoreWords16Avx2) {
+      const auto left = static_cast<std::size_t>(end - at);
+      for (std::size_t line = 0; line < 32 * Output::kBytesPerPixel; line += 64) {
+        if (kFetchAhead + line < left) {
+          _mm_prefetch(reinterpret_cast<const char*>(at + kFetchAhead + line), _MM_HINT_T0);
+        }
+      }
+      Output::StoreWords16Avx2(at, low.r, low.g, low.b);
+      Output::StoreWords16Avx2(at + 16 * Output::kBytesPerPixel, high.r, high.g, high.b);
+    } else {
+      const RgbBytes32 rgb = ClampToBytes32(low, high);
+      Output::StoreBytes32Avx2(at, rgb.r, rgb.g, rgb.b);
+    }
   }
 };
 

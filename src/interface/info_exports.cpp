@@ -6,6 +6,7 @@
 #include "interface/error_tables.h"
 #include "interface/guard.h"
 #include "ostrel/info.h"
+#include "platform/cpu.h"
 #include "platform/module_version.h"
 
 namespace ostrel::interface {
@@ -19,7 +20,10 @@ constexpr std::uint32_t BuildFlags() noexcept {
 #if defined(__SSE2__)
   flags |= OSL_TECHNO_SSE2;
 #endif
-#if defined(__AVX2__)
+  // The AVX2 kernels are compiled beside the baseline ones and chosen per
+  // call when the processor has AVX2 (word B), so the build can use AVX2
+  // whether or not the compiler's baseline includes it.
+#if OSTREL_HAVE_X86_SIMD
   flags |= OSL_TECHNO_AVX2;
 #endif
 #if defined(__ARM_NEON)

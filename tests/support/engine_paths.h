@@ -1,0 +1,61 @@
+// Views of the 2x2 engine's policies that pick its path: a source that hides
+// its 16-site load (and its 16-bit lanes) runs the per-pixel path, one that
+// hides its 32-site load the 16-pixel path; an output that counts the
+// vector blocks it is handed shows which path really ran.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/cpu.h"
+
+#if OSTREL_HAVE_X86_SIMD
+#include <immintrin.h>
+#endif
+
+namespace ostrel::test {
+
+template <class Source>
+struct PerPixel : Source {
+  static constexpr bool kHasVector16 = false;
+  static constexpr bool kHasWords16 = false;
+};
+
+template <class Source>
+struct Vector16Only : Source {
+  static constexpr bool kHasVector32 = false;
+};
+
+// Blocks of 16 and of 32 pixels an output wrote, and blocks of 32 pixels
+// it took as 16-bit lanes.
+struct BlockCounts {
+  std::atomic<long> of16{0};
+  std::atomic<long> of32{0};
+  std::atomic<long> words32{0};
+};
+
+// Output as it is, counting its vector blocks into *counts.
+template <class Output>
+struct CountingOut : Output {
+  BlockCounts* counts;
+#if OSTREL_HAVE_X86_SIMD
+  OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
+                                         __m128i r) const noexcept {
+    counts->of16.fetch_add(1, std::memory_order_relaxed);
+    Output::WriteVector16(pixel, b, g, r);
+  }
+  OSTREL_TARGET_AVX2 void WriteVector32(std::uint8_t* pixel, __m256i b, __m256i g,
+                                        __m256i r) const noexcept {
+    counts->of32.fetch_add(1, std::memory_order_relaxed);
+    Output::WriteVector32(pixel, b, g, r);
+  }
+  template <class Words>
+  OSTREL_TARGET_AVX2 void WriteWords32(std::uint8_t* pixel, const Words& b, const Words& g,
+                                       const Words& r) const noexcept {
+    counts->words32.fetch_add(1, std::memory_order_relaxed);
+    Output::WriteWords32(pixel, b, g, r);
+  }
+#endif
+};
+
+}  // namespace ostrel::test
