@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -16,8 +17,10 @@
 #include "pixel/packed_readers.h"
 #include "ostrel/legacy_transform.h"
 #include "ostrel/transform_bayer.h"
+#include "platform/cpu.h"
 #include "support/any_parity_bayer_sizes.h"
 #include "support/end_guarded_source.h"
+#include "support/engine_paths.h"
 #include "support/guarded_buffer.h"
 #include "support/isa.h"
 #include "support/packed_streams.h"
@@ -364,8 +367,8 @@ TEST(Demosaic2x2Packed, FourthChannelRules) {
 // The vector paths of the packed kernels (the 16-bit lanes of 10p and 12p,
 // the top bytes of 12Packed in 32- and 16-pixel blocks) write exactly what
 // the per-pixel path writes: the kernels against themselves with the
-// instruction set capped, on random frames read from a source that ends at a page no
-// read may touch. Widths end mid-block in every way (10p widths of 2 mod 4
+// instruction set capped, on random frames read from a source that ends at
+// a page no read may touch. Widths end mid-block in every way (10p widths of 2 mod 4
 // start every other row mid-byte; the odd widths the older family passes to
 // 10p and 12p start rows on every even bit); heights reach the stream's end
 // from short and odd frames.
@@ -450,6 +453,35 @@ TEST(Demosaic2x2Packed, VectorPathsWriteThePerPixelBytes) {
       }
     }
   }
+}
+
+// The vector paths really run on frames wide enough for them: 10p and 12p
+// through 16-bit lanes, 12Packed in 32-pixel blocks (where the processor has
+// AVX2; the 16-pixel blocks where it has SSSE3 only).
+TEST(Demosaic2x2Packed, WideFramesTakeTheVectorPaths) {
+  const std::uint32_t w = 258, h = 4;
+  const auto counted = [&](auto source, auto output, Family family) {
+    using Source = decltype(source);
+    using Counting = ostrel::test::CountingOut<decltype(output)>;
+    const auto bytes = Pack(family, RandomSamples(std::size_t{w} * h, DepthOf(family), 7));
+    ostrel::test::BlockCounts counts;
+    const Counting out{decltype(output){}, &counts};
+    GuardedBuffer dst(std::size_t{w} * h * Counting::kBytesPerPixel);
+    b::Demosaic2x2<Source, Counting, b::CopyLastPixel>(dst.data(), bytes.data(), w, h, 0, source, out);
+    return std::array<long, 3>{counts.of16.load(), counts.of32.load(), counts.words32.load()};
+  };
+  const bool avx2 = ostrel::platform::IsaAvailable(ostrel::platform::Isa::kAvx2),
+             ssse3 = ostrel::platform::IsaAvailable(ostrel::platform::Isa::kSsse3);
+  for (const auto& n : {counted(b::Packed10pSource{}, b::Bgr24Out{}, Family::kRaw10p),
+                        counted(b::Packed12pSource{}, b::Mono8Out<b::Rec601>{}, Family::kRaw12p),
+                        counted(b::Packed12pSource{}, b::Mono16Out<b::Rec709>{}, Family::kRaw12p)}) {
+    EXPECT_EQ(n[2] > 0, avx2);
+    EXPECT_EQ(n[0] + n[1], 0);
+  }
+  const auto top = counted(b::Packed12TopByteSource{}, b::Rgba32Out{}, Family::kRaw12Top);
+  EXPECT_EQ(top[1] > 0, avx2);
+  EXPECT_EQ(top[0] > 0, ssse3 && !avx2);
+  EXPECT_EQ(top[2], 0);
 }
 
 // --- Transforms ---------------------------------------------------------------

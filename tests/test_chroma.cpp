@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -394,7 +395,6 @@ TEST(ChromaDrivers, EveryBlockSizeWritesTheSameBytes) {
   using ostrel::bayer::ConvertUyvyTo;
   using Bgr24 = ostrel::bayer::Yuv422RowOutput<ostrel::convert::Bgr24Out, ostrel::bayer::Bgr24Out>;
   using Rgba32 = ostrel::bayer::PairOutput<&ConvertUyvyTo<ostrel::convert::Rgba32Out>, 4>;
-  ScopedThreads team(kFixtureTeam);
   struct Window {
     Mode mode;
     bool (*bgr24)(std::uint8_t*, const std::uint8_t*, std::uint32_t, std::uint32_t,
@@ -411,6 +411,12 @@ TEST(ChromaDrivers, EveryBlockSizeWritesTheSameBytes) {
        &DemosaicIntRaw8InBlocks<ChromaWindow::kLcaav, Rgba32>},
   };
   const std::uint32_t sizes[][2] = {{6, 2}, {4, 4}, {2, 12}, {8, 10}, {10, 14}, {40, 22}, {70, 12}};
+  // Each block a task of its own on a small team (every run starts afresh),
+  // and the pool's own split, where these small frames run as one run of
+  // blocks whose rows carry from block to block.
+  for (bool split : {true, false}) {
+  std::unique_ptr<ScopedThreads> team;
+  if (split) team = std::make_unique<ScopedThreads>(kFixtureTeam);
   for (const auto& s : sizes) {
     const std::uint32_t w = s[0], h = s[1];
     const Bytes mosaic = RandomBytes(std::size_t{w} * h, w + 7 * h);
@@ -430,6 +436,7 @@ TEST(ChromaDrivers, EveryBlockSizeWritesTheSameBytes) {
         }
       }
     }
+  }
   }
 }
 

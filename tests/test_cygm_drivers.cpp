@@ -802,18 +802,23 @@ struct NoRowTable {
   static void Release(const std::uint8_t**) noexcept {}
 };
 
+// The main family's status of the 3x3 route on that table.
+OslErrorCode Route3x3WithoutRowTable(std::uint8_t* d, const std::uint8_t* s, std::uint32_t w,
+                                     std::uint32_t h, std::uint32_t code) {
+  using ostrel::interface::MainFamily;
+  return MainFamily::From(ostrel::interface::RouteCygm3x3<MainFamily, NoRowTable>(d, s, w, h, code));
+}
+
 TEST_F(CygmTransforms, RowTableFailureGivesOutOfMemoryAndWritesNothing) {
   const Frame f = RandomFrame(8, 8, 41);
   for (std::uint32_t code = 0; code < 6; ++code) {
     GuardedBuffer out(8 * 8 * 4);
-    EXPECT_EQ(ostrel::interface::RouteCygm3x3<NoRowTable>(out.data(), f.bytes.data(), 8, 8, code),
-              OSL_ERR_RESOURCES);
+    EXPECT_EQ(Route3x3WithoutRowTable(out.data(), f.bytes.data(), 8, 8, code), OSL_ERR_RESOURCES);
     EXPECT_EQ(out.Contents(), std::vector<std::uint8_t>(out.size(), 0xA5)) << "code " << code;
   }
   // The code check still comes first.
   GuardedBuffer out(8 * 8 * 4);
-  EXPECT_EQ(ostrel::interface::RouteCygm3x3<NoRowTable>(out.data(), f.bytes.data(), 8, 8, 6),
-            OSL_ERR_NOT_IMPLEMENTED);
+  EXPECT_EQ(Route3x3WithoutRowTable(out.data(), f.bytes.data(), 8, 8, 6), OSL_ERR_NOT_IMPLEMENTED);
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(ParallelLoop, RangesCoverEveryIndexOnceInEveryArena) {
   }
 }
 
-TEST(ParallelLoop, SplitEveryIndexStillCoversOnce) {
+TEST(ParallelLoop, ForcedSplitStillCoversOnce) {
   for (int team : {1, 2, 3, 7}) {
     ostrel::test::ScopedThreads threads(team);
     std::vector<std::atomic<int>> hits(777);

@@ -89,7 +89,7 @@ std::int32_t DestroyColorCorrectionRecord(ColorCorrectionRecord* record) noexcep
   // ones (a caller overwrote the tag) is still reported.
   const auto kind = static_cast<std::uint32_t>(record->kind);
   delete reinterpret_cast<IntMatrixRecord*>(record);
-  return kind > 9u ? -2 : 0;
+  return kind > static_cast<std::uint32_t>(ColorCorrectionKind::kLastKnown) ? -2 : 0;
 }
 
 bool IsRegisteredColorCorrection(const ColorCorrectionRecord* record) noexcept {

@@ -33,6 +33,13 @@ enum class ColorCorrectionKind : std::int32_t {
   kInt16Matrix = 3,  // integer layout, accepted for 16-bit outputs only
   kGamma = 4,        // float layout, gamma curve on each channel
   kGammaMatrix = 5,  // float layout, gamma curve then the float matrix
+  // Kinds the registry knows but no conversion applies: no record of them
+  // is ever made, and their content is not defined.
+  kReserved6 = 6,
+  kReserved7 = 7,
+  kReserved8 = 8,
+  kReserved9 = 9,
+  kLastKnown = kReserved9,
 };
 
 // The tag every layout starts with; handles point at it.
@@ -158,8 +165,8 @@ ColorCorrectionRecord* CreateColorCorrectionInt16(const float* matrix) noexcept;
 bool RegisterColorCorrection(ColorCorrectionRecord* record) noexcept;
 
 // 0: removed and freed. -1: null or not registered (nothing touched).
-// -2: removed, but the kind is unknown (read as unsigned, above 9), so the
-// block is not freed.
+// -2: removed and freed, but its kind is unknown (read as unsigned, above
+// kLastKnown: a caller overwrote it); or the registry's lock failed.
 std::int32_t DestroyColorCorrectionRecord(ColorCorrectionRecord* record) noexcept;
 
 // True while the address is registered (for tests and diagnostics).

@@ -1,6 +1,6 @@
 // The record-applying 2x2 kernels: a Bayer image demosaiced by the 2x2
-// rule, every pixel corrected by a colour-correction record, and six kind
-// dispatchers that pick the kernel for a record.
+// rule, every pixel corrected by a colour-correction record. The six kind
+// dispatchers that pick the kernel for a record are in kind_dispatch.h.
 //
 // Families (source -> output):
 //   Raw8  -> Mono8   8-bit Bayer, Rec.601 luma of the corrected pixel
@@ -42,6 +42,7 @@
 
 #include "bayer/color_correction.h"
 #include "bayer/demosaic2x2.h"
+#include "bayer/kind_dispatch.h"
 
 namespace ostrel::bayer {
 
@@ -279,73 +280,5 @@ void Demosaic2x2Raw16ToBgr48_Be_Direct(std::uint8_t* destination, const std::uin
 #undef OSTREL_DECLARE_LEGACY_2X2_FAMILY
 #undef OSTREL_DECLARE_LEGACY_2X2_SHIFT
 #undef OSTREL_DECLARE_LEGACY_2X2
-
-// ---------------------------------------------------------------------------
-// Kind dispatchers: a null record runs _NoCorrection; otherwise the kind
-// picks the kernel. Results: 0 done, kRecordKindUnknown,
-// kRecordKindUnsuitable; a refused record leaves the destination
-// untouched. Kinds 8 and 9 define no correction, so they are refused like
-// any kind the library does not know rather than accepted with nothing
-// written.
-
-inline constexpr std::int32_t kRecordKindUnknown = -3;
-inline constexpr std::int32_t kRecordKindUnsuitable = -4;
-
-// One family's kernels by kind, and the integer kind it takes besides 1,
-// 4, 5 (2 for 8-bit outputs, 3 for word outputs).
-template <class Kernel>
-struct KindTable {
-  Kernel none;
-  Kernel floatMatrix;
-  Kernel intMatrix;
-  Kernel gamma;
-  Kernel gammaMatrix;
-  std::int32_t intKind;
-};
-
-// run(kernel) calls the chosen kernel with the dispatcher's arguments.
-template <class Kernel, class Run>
-std::int32_t DispatchByKind(const KindTable<Kernel>& table, const ColorCorrectionRecord* record,
-                            const Run& run) noexcept {
-  if (record == nullptr) {
-    run(table.none);
-    return 0;
-  }
-  const std::int32_t kind = record->kind;
-  switch (kind) {
-    case 1: run(table.floatMatrix); return 0;
-    case 2:
-    case 3:
-      if (kind != table.intKind) return kRecordKindUnsuitable;
-      run(table.intMatrix);
-      return 0;
-    case 4: run(table.gamma); return 0;
-    case 5: run(table.gammaMatrix); return 0;
-    case 6:
-    case 7: return kRecordKindUnsuitable;  // known kinds no conversion applies
-    default: return kRecordKindUnknown;    // 8 and 9 included
-  }
-}
-
-std::int32_t DispatchDemosaic2x2Raw8ToMono8_ColorCorrection(
-    std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
-    std::uint32_t height, std::uint32_t pattern, const ColorCorrectionRecord* record) noexcept;
-std::int32_t DispatchDemosaic2x2Raw8ToBgr24_ColorCorrection(
-    std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
-    std::uint32_t height, std::uint32_t pattern, const ColorCorrectionRecord* record) noexcept;
-std::int32_t DispatchDemosaic2x2Raw12ToBgr24_ColorCorrection(
-    std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
-    std::uint32_t height, std::uint32_t pattern, const ColorCorrectionRecord* record) noexcept;
-std::int32_t DispatchDemosaic2x2Raw12ToBgr48_ColorCorrection(
-    std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
-    std::uint32_t height, std::uint32_t pattern, const ColorCorrectionRecord* record) noexcept;
-std::int32_t DispatchDemosaic2x2Raw16ToMono16_Be_ColorCorrection(
-    std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
-    std::uint32_t height, std::uint32_t pattern, std::uint32_t shift,
-    const ColorCorrectionRecord* record) noexcept;
-std::int32_t DispatchDemosaic2x2Raw16ToBgr48_Be_ColorCorrection(
-    std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
-    std::uint32_t height, std::uint32_t pattern, std::uint32_t shift,
-    const ColorCorrectionRecord* record) noexcept;
 
 }  // namespace ostrel::bayer

@@ -1,6 +1,6 @@
 // Record-applying 2x2 kernels of the 16-bit big-endian Bayer source (Mono16
-// and BGR48 words), their k = 0 forms, the direct wrappers and the kind
-// dispatchers.
+// and BGR48 words), their k = 0 forms and the direct wrappers (their kind
+// dispatchers are in kind_dispatchers.cpp).
 #include <algorithm>
 
 #include "bayer/demosaic2x2_legacy.h"
@@ -73,43 +73,6 @@ void Demosaic2x2Raw16ToBgr48_Be_Direct(std::uint8_t* destination, const std::uin
                                        std::uint32_t pattern, std::uint32_t shift) noexcept {
   Demosaic2x2Raw16ToBgr48_Be_NoCorrection(destination, source, width, height, pattern, shift,
                                           nullptr);
-}
-
-namespace {
-
-#define OSTREL_LEGACY16_KIND_TABLE(prefix)                                               \
-  KindTable<LegacyDemosaic2x2ShiftKernel> {                                              \
-    &prefix##_NoCorrection, &prefix##_FloatMatrix, &prefix##_IntMatrix, &prefix##_Gamma, \
-        &prefix##_GammaMatrix, 3                                                         \
-  }
-constexpr KindTable<LegacyDemosaic2x2ShiftKernel> kRaw16ToMono16 =
-    OSTREL_LEGACY16_KIND_TABLE(Demosaic2x2Raw16ToMono16_Be);
-constexpr KindTable<LegacyDemosaic2x2ShiftKernel> kRaw16ToBgr48 =
-    OSTREL_LEGACY16_KIND_TABLE(Demosaic2x2Raw16ToBgr48_Be);
-#undef OSTREL_LEGACY16_KIND_TABLE
-
-std::int32_t Dispatch(const KindTable<LegacyDemosaic2x2ShiftKernel>& table,
-                      std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
-                      std::uint32_t height, std::uint32_t pattern, std::uint32_t shift,
-                      const ColorCorrectionRecord* record) noexcept {
-  return DispatchByKind(table, record, [&](LegacyDemosaic2x2ShiftKernel kernel) {
-    kernel(destination, source, width, height, pattern, shift, record);
-  });
-}
-
-}  // namespace
-
-std::int32_t DispatchDemosaic2x2Raw16ToMono16_Be_ColorCorrection(
-    std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
-    std::uint32_t height, std::uint32_t pattern, std::uint32_t shift,
-    const ColorCorrectionRecord* record) noexcept {
-  return Dispatch(kRaw16ToMono16, destination, source, width, height, pattern, shift, record);
-}
-std::int32_t DispatchDemosaic2x2Raw16ToBgr48_Be_ColorCorrection(
-    std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
-    std::uint32_t height, std::uint32_t pattern, std::uint32_t shift,
-    const ColorCorrectionRecord* record) noexcept {
-  return Dispatch(kRaw16ToBgr48, destination, source, width, height, pattern, shift, record);
 }
 
 }  // namespace ostrel::bayer

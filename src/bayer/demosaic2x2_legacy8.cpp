@@ -1,5 +1,5 @@
-// Record-applying 2x2 kernels of the 8-bit and 12Packed Bayer sources, and
-// their kind dispatchers.
+// Record-applying 2x2 kernels of the 8-bit and 12Packed Bayer sources (their
+// kind dispatchers are in kind_dispatchers.cpp).
 #include "bayer/demosaic2x2_kernels.h"
 #include "bayer/demosaic2x2_legacy.h"
 #include "bayer/demosaic2x2_packed_kernels.h"
@@ -46,59 +46,6 @@ OSTREL_LEGACY_CORRECTED(Demosaic2x2Raw8ToMono8Rec709_IntMatrix, Raw8Source, Mono
 #undef OSTREL_LEGACY_FAMILY
 #undef OSTREL_LEGACY_CORRECTED
 #undef OSTREL_LEGACY_UNCORRECTED
-
-// ---------------------------------------------------------------------------
-// Dispatchers
-
-namespace {
-
-#define OSTREL_LEGACY_KIND_TABLE(prefix, intKind)                                       \
-  KindTable<LegacyDemosaic2x2Kernel> {                                                  \
-    &prefix##_NoCorrection, &prefix##_FloatMatrix, &prefix##_IntMatrix, &prefix##_Gamma, \
-        &prefix##_GammaMatrix, intKind                                                  \
-  }
-
-constexpr KindTable<LegacyDemosaic2x2Kernel> kRaw8ToMono8 =
-    OSTREL_LEGACY_KIND_TABLE(Demosaic2x2Raw8ToMono8, 2);
-constexpr KindTable<LegacyDemosaic2x2Kernel> kRaw8ToBgr24 =
-    OSTREL_LEGACY_KIND_TABLE(Demosaic2x2Raw8ToBgr24, 2);
-constexpr KindTable<LegacyDemosaic2x2Kernel> kRaw12ToBgr24 =
-    OSTREL_LEGACY_KIND_TABLE(Demosaic2x2Raw12ToBgr24, 2);
-constexpr KindTable<LegacyDemosaic2x2Kernel> kRaw12ToBgr48 =
-    OSTREL_LEGACY_KIND_TABLE(Demosaic2x2Raw12ToBgr48, 3);
-
-#undef OSTREL_LEGACY_KIND_TABLE
-
-std::int32_t Dispatch(const KindTable<LegacyDemosaic2x2Kernel>& table, std::uint8_t* destination,
-                      const std::uint8_t* source, std::uint32_t width, std::uint32_t height,
-                      std::uint32_t pattern, const ColorCorrectionRecord* record) noexcept {
-  return DispatchByKind(table, record, [&](LegacyDemosaic2x2Kernel kernel) {
-    kernel(destination, source, width, height, pattern, record);
-  });
-}
-
-}  // namespace
-
-std::int32_t DispatchDemosaic2x2Raw8ToMono8_ColorCorrection(
-    std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
-    std::uint32_t height, std::uint32_t pattern, const ColorCorrectionRecord* record) noexcept {
-  return Dispatch(kRaw8ToMono8, destination, source, width, height, pattern, record);
-}
-std::int32_t DispatchDemosaic2x2Raw8ToBgr24_ColorCorrection(
-    std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
-    std::uint32_t height, std::uint32_t pattern, const ColorCorrectionRecord* record) noexcept {
-  return Dispatch(kRaw8ToBgr24, destination, source, width, height, pattern, record);
-}
-std::int32_t DispatchDemosaic2x2Raw12ToBgr24_ColorCorrection(
-    std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
-    std::uint32_t height, std::uint32_t pattern, const ColorCorrectionRecord* record) noexcept {
-  return Dispatch(kRaw12ToBgr24, destination, source, width, height, pattern, record);
-}
-std::int32_t DispatchDemosaic2x2Raw12ToBgr48_ColorCorrection(
-    std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,
-    std::uint32_t height, std::uint32_t pattern, const ColorCorrectionRecord* record) noexcept {
-  return Dispatch(kRaw12ToBgr48, destination, source, width, height, pattern, record);
-}
 
 // ---------------------------------------------------------------------------
 // Per-pixel helpers

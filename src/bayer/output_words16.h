@@ -10,10 +10,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <tuple>
 
 #include "bayer/demosaic2x2.h"
-#include "pixel/output_codes.h"
 
 namespace ostrel::bayer {
 
@@ -58,19 +56,5 @@ using Mono10Rec601Out = MonoWordOut<Rec601, 6>;
 using Mono10Rec709Out = MonoWordOut<Rec709, 6>;
 using Mono12Rec601Out = MonoWordOut<Rec601, 4>;
 using Mono12Rec709Out = MonoWordOut<Rec709, 4>;
-
-// The engine's outputs keyed by output code.
-using Demosaic2x2Outputs =
-    std::tuple<Mono8Out<Rec601>, Bgr24Out, Bgra32Out, Rgb24Out, Rgba32Out, Mono8Out<Rec709>,
-               Yuv422Out, Mono16Out<Rec601>, Mono16Out<Rec709>, BgrWordsOut<0>, RgbWordsOut<0>,
-               Mono10Rec601Out, Mono10Rec709Out, Mono12Rec601Out, Mono12Rec709Out,
-               MonoWordOut<Rec601, 2>, MonoWordOut<Rec709, 2>, BgrWordsOut<6>, BgrWordsOut<4>,
-               BgrWordsOut<2>, BgraWordsOut<6>, BgraWordsOut<4>, BgraWordsOut<2>, BgraWordsOut<0>,
-               RgbWordsOut<6>, RgbWordsOut<4>, RgbWordsOut<2>, RgbaWordsOut<6>, RgbaWordsOut<4>,
-               RgbaWordsOut<2>, RgbaWordsOut<0>>;
-template <std::uint32_t kCode>
-using Demosaic2x2OutputOf = pixel::OutputOfCode<Demosaic2x2Outputs, kCode>;
-static_assert(pixel::EveryOutputStoresItsCode<Demosaic2x2Outputs>(),
-              "the engine's outputs follow the codes");
 
 }  // namespace ostrel::bayer

@@ -1,24 +1,31 @@
-// Y16 instantiations of the per-pixel frame: the little-endian high-byte
-// converters and the bare-buffer kernels with byte order, shift and rounding.
-#include "pixel/byte_outputs.h"
+// Y16 instantiations of the per-pixel frame: the little-endian converters
+// and the bare-buffer kernels with byte order, shift and rounding.
+#include "convert/grey_outputs_by_code.h"
 #include "convert/mono8_16.h"
+#include "convert/mono_words.h"
 
 namespace ostrel::convert {
 
-#define OSTREL_DEFINE_Y16_LE(Name, Output)                                     \
-  void Name(std::uint8_t* destination, const std::uint8_t* source,             \
-            std::size_t pixelCount) noexcept {                                 \
-    RunPerPixel<Y16LeHighByteSource, Output>(destination, source, pixelCount); \
+namespace {
+
+// The 8-bit outputs read the high byte, the word outputs the whole sample.
+struct Y16LeFamily {
+  using Kernel = MonoConverter;
+  template <std::uint32_t kCode>
+  static void Run(std::uint8_t* destination, const std::uint8_t* source,
+                  std::size_t pixelCount) noexcept {
+    if constexpr (model::BytesPerSample(kCode) == 1) {
+      RunPerPixel<Y16LeHighByteSource, GreyOutput<kCode>>(destination, source, pixelCount);
+    } else {
+      RunPerPixel<MonoWordLeSource<16, false>, GreyOutput<kCode>>(destination, source, pixelCount);
+    }
   }
+};
 
-OSTREL_DEFINE_Y16_LE(ConvertY16ToMono8_Le, Mono8Out)
-OSTREL_DEFINE_Y16_LE(ConvertY16ToMono8Rec709_Le, Mono8Rec709Out)
-OSTREL_DEFINE_Y16_LE(ConvertY16ToBgr24_Le, Bgr24Out)
-OSTREL_DEFINE_Y16_LE(ConvertY16ToRgb24_Le, Rgb24Out)
-OSTREL_DEFINE_Y16_LE(ConvertY16ToBgra32_Le, Bgra32Out)
-OSTREL_DEFINE_Y16_LE(ConvertY16ToRgba32_Le, Rgba32Out)
+}  // namespace
 
-#undef OSTREL_DEFINE_Y16_LE
+constexpr MonoConverterTable kMonoY16Le =
+    model::MakeOutputKernelTable<Y16LeFamily>(MonoY16LeCodes{});
 
 namespace {
 

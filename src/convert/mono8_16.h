@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "pixel/per_pixel.h"
+#include "model/output_kernels.h"
 
 namespace ostrel::convert {
 
@@ -96,20 +97,26 @@ bool ConvertY8ToYuv422(std::uint8_t* destination, const std::uint8_t* source,
 bool ConvertY8ToBgr24_Direct(std::uint8_t* destination, const std::uint8_t* source,
                              std::size_t pixelCount) noexcept;
 
-// Little-endian Y16: the bytes of the Y8 converter of the same output with
-// y = the high byte (byte 1) of each sample.
-void ConvertY16ToMono8_Le(std::uint8_t* destination, const std::uint8_t* source,
-                          std::size_t pixelCount) noexcept;
-void ConvertY16ToMono8Rec709_Le(std::uint8_t* destination, const std::uint8_t* source,
-                                std::size_t pixelCount) noexcept;
-void ConvertY16ToBgr24_Le(std::uint8_t* destination, const std::uint8_t* source,
-                          std::size_t pixelCount) noexcept;
-void ConvertY16ToRgb24_Le(std::uint8_t* destination, const std::uint8_t* source,
-                          std::size_t pixelCount) noexcept;
-void ConvertY16ToBgra32_Le(std::uint8_t* destination, const std::uint8_t* source,
-                           std::size_t pixelCount) noexcept;
-void ConvertY16ToRgba32_Le(std::uint8_t* destination, const std::uint8_t* source,
-                           std::size_t pixelCount) noexcept;
+// Converters of a mono source by output code.
+using MonoConverter = void (*)(std::uint8_t*, const std::uint8_t*, std::size_t) noexcept;
+using MonoConverterTable = model::OutputKernelTable<MonoConverter>;
+
+// Little-endian Y16, codes 0-5, 9, 10, 23, 30: the 8-bit outputs are the
+// bytes of the Y8 converter of the same output with y = the high byte
+// (byte 1) of each sample; the word outputs hold the sample unchanged
+// (mono_words.h names them).
+extern const MonoConverterTable kMonoY16Le;
+using MonoY16LeCodes = model::JoinOutputCodes<model::ByteOutputs, model::ColourWordOutputs<16>>;
+
+#define OSTREL_NAMED_Y16_LE(name, code) \
+  inline constexpr const MonoConverter& name = kMonoY16Le.kernels[code]
+OSTREL_NAMED_Y16_LE(ConvertY16ToMono8_Le, MONO8);
+OSTREL_NAMED_Y16_LE(ConvertY16ToMono8Rec709_Le, MONO8_REC709);
+OSTREL_NAMED_Y16_LE(ConvertY16ToBgr24_Le, BGR24);
+OSTREL_NAMED_Y16_LE(ConvertY16ToRgb24_Le, RGB24);
+OSTREL_NAMED_Y16_LE(ConvertY16ToBgra32_Le, BGRA32);
+OSTREL_NAMED_Y16_LE(ConvertY16ToRgba32_Le, RGBA32);
+#undef OSTREL_NAMED_Y16_LE
 
 // Bare-buffer Y16 kernels with byte order (1 big-endian, else little-endian),
 // alignment (1 LSB-aligned) and significant bits; see Y16RoundingSource.

@@ -42,63 +42,77 @@ struct MonoWordLeSource {
 // bare Y16 kernels' source computes with its default (MSB-aligned) layout.
 using Y16BeColourSource = Y16RoundingSource<true, true>;
 
-using MonoWordConverter = void (*)(std::uint8_t*, const std::uint8_t*, std::size_t) noexcept;
+using MonoWordConverter = MonoConverter;
+using CheckedMonoConverter = bool (*)(std::uint8_t*, const std::uint8_t*, std::size_t) noexcept;
 
-// Little-endian Y10: 8-bit outputs v >> 2, word outputs v.
-void ConvertY10ToMono8(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10ToMono8Rec709(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10ToBgr24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10ToRgb24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10ToBgra32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10ToRgba32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10ToBgr10(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10ToRgb10(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10ToBgra10(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10ToRgba10(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+// Little-endian words with the value in the low bits, by output code: 8-bit
+// outputs (v >> (depth - 8)) & 0xFF, word outputs v. The older family's
+// four-word Y14 kernels are the same converters.
+extern const MonoConverterTable kMonoY10Le;  // codes 0-5, 17, 20, 24, 27
+extern const MonoConverterTable kMonoY12Le;  // 0-5, 18, 21, 25, 28
+extern const MonoConverterTable kMonoY14Le;  // 0-5, 19, 22, 26, 29
+template <unsigned kDepth>
+using MonoWordLeCodes =
+    model::JoinOutputCodes<model::ByteOutputs, model::ColourWordOutputs<kDepth>>;
+// Big-endian Y16 to the 8-bit outputs (see Y16BeColourSource), codes 0-5;
+// the mono outputs are the integer luma of R, G, B, which is always the high
+// byte. They return true.
+extern const model::OutputKernelTable<CheckedMonoConverter> kMonoY16Be;
+using MonoY16BeCodes = model::ByteOutputs;
 
-// Little-endian Y12: 8-bit outputs v >> 4, word outputs v.
-void ConvertY12ToMono8(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12ToMono8Rec709(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12ToBgr24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12ToRgb24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12ToBgra32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12ToRgba32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12ToBgr12(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12ToRgb12(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12ToBgra12(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12ToRgba12(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+#define OSTREL_NAMED_MONO_WORD(name, table, code) \
+  inline constexpr const MonoWordConverter& name = table.kernels[code]
+OSTREL_NAMED_MONO_WORD(ConvertY10ToMono8, kMonoY10Le, MONO8);
+OSTREL_NAMED_MONO_WORD(ConvertY10ToMono8Rec709, kMonoY10Le, MONO8_REC709);
+OSTREL_NAMED_MONO_WORD(ConvertY10ToBgr24, kMonoY10Le, BGR24);
+OSTREL_NAMED_MONO_WORD(ConvertY10ToRgb24, kMonoY10Le, RGB24);
+OSTREL_NAMED_MONO_WORD(ConvertY10ToBgra32, kMonoY10Le, BGRA32);
+OSTREL_NAMED_MONO_WORD(ConvertY10ToRgba32, kMonoY10Le, RGBA32);
+OSTREL_NAMED_MONO_WORD(ConvertY10ToBgr10, kMonoY10Le, BGR10);
+OSTREL_NAMED_MONO_WORD(ConvertY10ToRgb10, kMonoY10Le, RGB10);
+OSTREL_NAMED_MONO_WORD(ConvertY10ToBgra10, kMonoY10Le, BGRA10);
+OSTREL_NAMED_MONO_WORD(ConvertY10ToRgba10, kMonoY10Le, RGBA10);
 
-// Little-endian Y14: 8-bit outputs v >> 6, word outputs v. The older
-// family's four-word kernels write the same unshifted words.
-void ConvertY14ToMono8(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY14ToMono8Rec709(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY14ToBgr24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY14ToRgb24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY14ToBgra32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY14ToRgba32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY14ToBgr14(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY14ToRgb14(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY14ToBgra14(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY14ToRgba14(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY14ToBgra14_Legacy(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY14ToRgba14_Legacy(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+OSTREL_NAMED_MONO_WORD(ConvertY12ToMono8, kMonoY12Le, MONO8);
+OSTREL_NAMED_MONO_WORD(ConvertY12ToMono8Rec709, kMonoY12Le, MONO8_REC709);
+OSTREL_NAMED_MONO_WORD(ConvertY12ToBgr24, kMonoY12Le, BGR24);
+OSTREL_NAMED_MONO_WORD(ConvertY12ToRgb24, kMonoY12Le, RGB24);
+OSTREL_NAMED_MONO_WORD(ConvertY12ToBgra32, kMonoY12Le, BGRA32);
+OSTREL_NAMED_MONO_WORD(ConvertY12ToRgba32, kMonoY12Le, RGBA32);
+OSTREL_NAMED_MONO_WORD(ConvertY12ToBgr12, kMonoY12Le, BGR12);
+OSTREL_NAMED_MONO_WORD(ConvertY12ToRgb12, kMonoY12Le, RGB12);
+OSTREL_NAMED_MONO_WORD(ConvertY12ToBgra12, kMonoY12Le, BGRA12);
+OSTREL_NAMED_MONO_WORD(ConvertY12ToRgba12, kMonoY12Le, RGBA12);
 
-// Little-endian Y16 to the word outputs: the sample unchanged. (Its 8-bit
-// outputs are the high-byte converters of mono8_16.h.)
-void ConvertY16ToBgr48_Le(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY16ToRgb48_Le(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY16ToBgra16_Le(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY16ToRgba16_Le(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+OSTREL_NAMED_MONO_WORD(ConvertY14ToMono8, kMonoY14Le, MONO8);
+OSTREL_NAMED_MONO_WORD(ConvertY14ToMono8Rec709, kMonoY14Le, MONO8_REC709);
+OSTREL_NAMED_MONO_WORD(ConvertY14ToBgr24, kMonoY14Le, BGR24);
+OSTREL_NAMED_MONO_WORD(ConvertY14ToRgb24, kMonoY14Le, RGB24);
+OSTREL_NAMED_MONO_WORD(ConvertY14ToBgra32, kMonoY14Le, BGRA32);
+OSTREL_NAMED_MONO_WORD(ConvertY14ToRgba32, kMonoY14Le, RGBA32);
+OSTREL_NAMED_MONO_WORD(ConvertY14ToBgr14, kMonoY14Le, BGR14);
+OSTREL_NAMED_MONO_WORD(ConvertY14ToRgb14, kMonoY14Le, RGB14);
+OSTREL_NAMED_MONO_WORD(ConvertY14ToBgra14, kMonoY14Le, BGRA14);
+OSTREL_NAMED_MONO_WORD(ConvertY14ToRgba14, kMonoY14Le, RGBA14);
+OSTREL_NAMED_MONO_WORD(ConvertY14ToBgra14_Legacy, kMonoY14Le, BGRA14);
+OSTREL_NAMED_MONO_WORD(ConvertY14ToRgba14_Legacy, kMonoY14Le, RGBA14);
 
-// Big-endian Y16 to the 8-bit outputs (see Y16BeColourSource); the mono
-// outputs are the integer luma of R, G, B, which is always the high byte.
-// They return true.
-bool ConvertY16ToMono8_Be(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertY16ToMono8Rec709_Be(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertY16ToBgr24_Be(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertY16ToRgb24_Be(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertY16ToBgra32_Be(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-bool ConvertY16ToRgba32_Be(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+// Little-endian Y16 to the word outputs: the sample unchanged.
+OSTREL_NAMED_MONO_WORD(ConvertY16ToBgr48_Le, kMonoY16Le, BGR48);
+OSTREL_NAMED_MONO_WORD(ConvertY16ToRgb48_Le, kMonoY16Le, RGB48);
+OSTREL_NAMED_MONO_WORD(ConvertY16ToBgra16_Le, kMonoY16Le, BGRA16);
+OSTREL_NAMED_MONO_WORD(ConvertY16ToRgba16_Le, kMonoY16Le, RGBA16);
+#undef OSTREL_NAMED_MONO_WORD
+
+#define OSTREL_NAMED_Y16_BE(name, code) \
+  inline constexpr const CheckedMonoConverter& name = kMonoY16Be.kernels[code]
+OSTREL_NAMED_Y16_BE(ConvertY16ToMono8_Be, MONO8);
+OSTREL_NAMED_Y16_BE(ConvertY16ToMono8Rec709_Be, MONO8_REC709);
+OSTREL_NAMED_Y16_BE(ConvertY16ToBgr24_Be, BGR24);
+OSTREL_NAMED_Y16_BE(ConvertY16ToRgb24_Be, RGB24);
+OSTREL_NAMED_Y16_BE(ConvertY16ToBgra32_Be, BGRA32);
+OSTREL_NAMED_Y16_BE(ConvertY16ToRgba32_Be, RGBA32);
+#undef OSTREL_NAMED_Y16_BE
 
 // Moves the bytes [begin, end), rounded down to an even count, to
 // destination (overlap-safe) and returns the destination's end. It serves the

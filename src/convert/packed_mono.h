@@ -29,6 +29,7 @@
 #include "pixel/packed_readers.h"
 #include "convert/packed_mono_simd.h"
 #include "pixel/per_pixel.h"
+#include "model/output_kernels.h"
 #include "platform/cpu.h"
 
 namespace ostrel::convert {
@@ -148,66 +149,72 @@ inline void RunPackedMono(std::uint8_t* destination, const std::uint8_t* source,
   RunPackedMonoScalar<Layout, kDropBits, Output>(destination, source, pixelCount);
 }
 
-// Defines a named packed converter (for the .cpp files of each output family).
-#define OSTREL_DEFINE_PACKED_MONO(Name, Layout, DropBits, Output)                                     \
-  void Name(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept { \
-    RunPackedMono<Layout, DropBits, Output>(destination, source, pixelCount);                         \
-  }
-
 using PackedMonoConverter = void (*)(std::uint8_t*, const std::uint8_t*, std::size_t) noexcept;
+using PackedMonoTable = model::OutputKernelTable<PackedMonoConverter>;
 
-// 10p: 8-bit outputs s >> 8, word outputs the 10-bit value.
-void ConvertY10pToMono8(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10pToMono8Rec709(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10pToBgr24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10pToRgb24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10pToBgra32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10pToRgba32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10pToMono10Rec601(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10pToMono10Rec709(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10pToBgr10(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10pToRgb10(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10pToBgra10(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY10pToRgba10(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+// Each layout's converters by output code. 8-bit outputs take the sample's
+// top eight bits (10p, 12p: s >> 8; 12Packed: v >> 4, the group's byte 0 or
+// byte 2), word outputs the sample at its own depth. The main family passes
+// even 12Packed counts only; an odd count is converted whole all the same.
+extern const PackedMonoTable kMonoY10p;       // codes 0-5, 11, 12, 17, 20, 24, 27
+extern const PackedMonoTable kMonoY12p;       // 0-5, 13, 14, 18, 21, 25, 28
+extern const PackedMonoTable kMonoY12Packed;  // 0-5, 13, 14, 18, 21, 25, 28
+template <unsigned kDepth>
+using PackedMonoCodes = model::JoinOutputCodes<model::ByteOutputs, model::MonoWordOutputs<kDepth>,
+                                               model::ColourWordOutputs<kDepth>>;
 
-// 12p: 8-bit outputs s >> 8, word outputs the 12-bit value.
-void ConvertY12pToMono8(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12pToMono8Rec709(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12pToBgr24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12pToRgb24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12pToBgra32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12pToRgba32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12pToMono12Rec601(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12pToMono12Rec709(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12pToBgr12(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12pToRgb12(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12pToBgra12(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12pToRgba12(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+// The converters by name.
+#define OSTREL_NAMED_PACKED_MONO(name, table, code) \
+  inline constexpr const PackedMonoConverter& name = table.kernels[code]
+OSTREL_NAMED_PACKED_MONO(ConvertY10pToMono8, kMonoY10p, MONO8);
+OSTREL_NAMED_PACKED_MONO(ConvertY10pToMono8Rec709, kMonoY10p, MONO8_REC709);
+OSTREL_NAMED_PACKED_MONO(ConvertY10pToBgr24, kMonoY10p, BGR24);
+OSTREL_NAMED_PACKED_MONO(ConvertY10pToRgb24, kMonoY10p, RGB24);
+OSTREL_NAMED_PACKED_MONO(ConvertY10pToBgra32, kMonoY10p, BGRA32);
+OSTREL_NAMED_PACKED_MONO(ConvertY10pToRgba32, kMonoY10p, RGBA32);
+OSTREL_NAMED_PACKED_MONO(ConvertY10pToMono10Rec601, kMonoY10p, MONO10_REC601);
+OSTREL_NAMED_PACKED_MONO(ConvertY10pToMono10Rec709, kMonoY10p, MONO10_REC709);
+OSTREL_NAMED_PACKED_MONO(ConvertY10pToBgr10, kMonoY10p, BGR10);
+OSTREL_NAMED_PACKED_MONO(ConvertY10pToRgb10, kMonoY10p, RGB10);
+OSTREL_NAMED_PACKED_MONO(ConvertY10pToBgra10, kMonoY10p, BGRA10);
+OSTREL_NAMED_PACKED_MONO(ConvertY10pToRgba10, kMonoY10p, RGBA10);
 
-// 12Packed: 8-bit outputs v >> 4 (the group's byte 0 or byte 2), word outputs
-// v. The main family passes even counts only; an odd count is converted
-// whole all the same. The _Legacy kernels are the older family's, which
-// passes any count; they write the same bytes.
-void ConvertY12PackedToMono8(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12PackedToMono8Rec709(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12PackedToBgr24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12PackedToRgb24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12PackedToBgra32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12PackedToRgba32(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12PackedToMono12Rec601(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12PackedToMono12Rec709(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12PackedToBgr12(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12PackedToRgb12(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12PackedToBgra12(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12PackedToRgba12(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12PackedToMono8_Legacy(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12PackedToMono8Rec709_Legacy(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12PackedToBgr24_Legacy(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12PackedToRgb24_Legacy(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12PackedToMono12Rec601_Legacy(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12PackedToMono12Rec709_Legacy(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12PackedToBgra12_Legacy(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
-void ConvertY12PackedToRgba12_Legacy(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixelCount) noexcept;
+OSTREL_NAMED_PACKED_MONO(ConvertY12pToMono8, kMonoY12p, MONO8);
+OSTREL_NAMED_PACKED_MONO(ConvertY12pToMono8Rec709, kMonoY12p, MONO8_REC709);
+OSTREL_NAMED_PACKED_MONO(ConvertY12pToBgr24, kMonoY12p, BGR24);
+OSTREL_NAMED_PACKED_MONO(ConvertY12pToRgb24, kMonoY12p, RGB24);
+OSTREL_NAMED_PACKED_MONO(ConvertY12pToBgra32, kMonoY12p, BGRA32);
+OSTREL_NAMED_PACKED_MONO(ConvertY12pToRgba32, kMonoY12p, RGBA32);
+OSTREL_NAMED_PACKED_MONO(ConvertY12pToMono12Rec601, kMonoY12p, MONO12_REC601);
+OSTREL_NAMED_PACKED_MONO(ConvertY12pToMono12Rec709, kMonoY12p, MONO12_REC709);
+OSTREL_NAMED_PACKED_MONO(ConvertY12pToBgr12, kMonoY12p, BGR12);
+OSTREL_NAMED_PACKED_MONO(ConvertY12pToRgb12, kMonoY12p, RGB12);
+OSTREL_NAMED_PACKED_MONO(ConvertY12pToBgra12, kMonoY12p, BGRA12);
+OSTREL_NAMED_PACKED_MONO(ConvertY12pToRgba12, kMonoY12p, RGBA12);
+
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToMono8, kMonoY12Packed, MONO8);
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToMono8Rec709, kMonoY12Packed, MONO8_REC709);
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToBgr24, kMonoY12Packed, BGR24);
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToRgb24, kMonoY12Packed, RGB24);
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToBgra32, kMonoY12Packed, BGRA32);
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToRgba32, kMonoY12Packed, RGBA32);
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToMono12Rec601, kMonoY12Packed, MONO12_REC601);
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToMono12Rec709, kMonoY12Packed, MONO12_REC709);
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToBgr12, kMonoY12Packed, BGR12);
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToRgb12, kMonoY12Packed, RGB12);
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToBgra12, kMonoY12Packed, BGRA12);
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToRgba12, kMonoY12Packed, RGBA12);
+// The older family's names of the 12Packed converters it serves (it passes
+// any count): the same converters.
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToMono8_Legacy, kMonoY12Packed, MONO8);
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToMono8Rec709_Legacy, kMonoY12Packed, MONO8_REC709);
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToBgr24_Legacy, kMonoY12Packed, BGR24);
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToRgb24_Legacy, kMonoY12Packed, RGB24);
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToMono12Rec601_Legacy, kMonoY12Packed, MONO12_REC601);
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToMono12Rec709_Legacy, kMonoY12Packed, MONO12_REC709);
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToBgra12_Legacy, kMonoY12Packed, BGRA12);
+OSTREL_NAMED_PACKED_MONO(ConvertY12PackedToRgba12_Legacy, kMonoY12Packed, RGBA12);
+#undef OSTREL_NAMED_PACKED_MONO
 
 // Bare-buffer unpackers of 12Packed, whole groups only: with an odd count
 // the last pixel is not written (and its bytes are not read).

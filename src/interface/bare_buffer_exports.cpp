@@ -11,6 +11,7 @@
 #include "convert/rgb_family.h"
 #include "convert/yuv_convert.h"
 #include "interface/bare_buffer_routing.h"
+#include "interface/cygm_routing.h"
 #include "ostrel/bare_buffer.h"
 
 namespace ostrel::interface::bare {
@@ -165,7 +166,7 @@ OSTREL_BAYER_ROUTE(Raw16ToBGR, kBayerWords,
                    Plain<b::Demosaic2x2Raw16ToBgr24_Be_Direct>(d, s, w, h, p))
 OSTREL_BAYER_ROUTE(Raw8ToBGR_3x3, kBayerPairs,
                    FromKernel(b::Demosaic3x3Raw8ToBgr24_Direct(d, s, w, h, p)))
-OSTREL_BAYER_ROUTE(Raw12ToBGR, (BayerRules{4, true, false, 3}),
+OSTREL_BAYER_ROUTE(Raw12ToBGR, BareBayerRules(4, true, false, 3),
                    Uncorrected<b::Demosaic2x2Raw12ToBgr24_NoCorrection>(d, s, w, h, p))
 OSTREL_BAYER_ROUTE(Raw12ToBGR16, kBayerPackedWords,
                    Uncorrected<b::Demosaic2x2Raw12ToBgr48_NoCorrection>(d, s, w, h, p))
@@ -224,16 +225,6 @@ OSTREL_BAYER_SHIFT_CC_ROUTE(Raw16ToY16_CC, b::DispatchDemosaic2x2Raw16ToMono16_B
 
 // --- Complementary mosaic -----------------------------------------------------
 
-// A size rule: width at least minWidth (and even where evenWidth) as
-// argument 3, height at least minHeight and a multiple of heightStep as
-// argument 4.
-struct CygmRules {
-  std::uint32_t minWidth;
-  bool evenWidth;
-  std::uint32_t minHeight;
-  std::uint32_t heightStep;
-};
-
 // The main family keeps its own checks; the older family tests no sizes of
 // its own and refuses only what the export's driver cannot serve:
 // - binned and 3x3: width even and at least 4, height a multiple of 4 and
@@ -255,38 +246,25 @@ Verdict RouteCygm(const CygmSizes& sizes, std::uint8_t* destination, const std::
                   std::uint32_t width, std::uint32_t height, const Kernel& kernel) noexcept {
   if (destination == nullptr) return BadArgument(1);
   if (source == nullptr) return BadArgument(2);
-  const CygmRules& rules = Family::kIsMain ? sizes.main : sizes.older;
-  if (width < rules.minWidth || (rules.evenWidth && width % 2u != 0) ||
-      !ImageBytesRepresentable(width, height, 3)) {
-    return BadArgument(3);
-  }
-  if (height < rules.minHeight || height % rules.heightStep != 0) return BadArgument(4);
-  return kernel();
+  const Verdict checked =
+      CheckCygmSizes(Family::kIsMain ? sizes.main : sizes.older, width, height, 3);
+  return checked.IsDone() ? kernel() : checked;
 }
 
-template <class Family>
-Verdict RouteIRaw8CYGMToBGR_Bin(std::uint8_t* destination, const std::uint8_t* source,
-                                std::uint32_t width, std::uint32_t height) noexcept {
-  return RouteCygm<Family>(kCygmBinnedSizes, destination, source, width, height, [&] {
-    c::CygmBinnedToBgr24_Direct(destination, source, width, height);
-    return Done();
-  });
-}
-template <class Family>
-Verdict RouteIRaw8CYGMToBGR(std::uint8_t* destination, const std::uint8_t* source,
-                            std::uint32_t width, std::uint32_t height) noexcept {
-  return RouteCygm<Family>(kCygm2x2Sizes, destination, source, width, height, [&] {
-    c::Cygm2x2ToBgr24_Direct(destination, source, width, height);
-    return Done();
-  });
-}
-template <class Family>
-Verdict RouteIRaw8CYGMToBGR_3x3(std::uint8_t* destination, const std::uint8_t* source,
-                                std::uint32_t width, std::uint32_t height) noexcept {
-  return RouteCygm<Family>(kCygm3x3Sizes, destination, source, width, height, [&] {
-    return FromDriver(c::Cygm3x3ToBgr24_Direct(destination, source, width, height));
-  });
-}
+#define OSTREL_CYGM_ROUTE(Name, sizes, call)                                                \
+  template <class Family>                                                                   \
+  Verdict Route##Name(std::uint8_t* destination, const std::uint8_t* source,               \
+                      std::uint32_t width, std::uint32_t height) noexcept {                \
+    return RouteCygm<Family>(sizes, destination, source, width, height, [&] { return call; }); \
+  }
+OSTREL_CYGM_ROUTE(IRaw8CYGMToBGR_Bin, kCygmBinnedSizes,
+                  (c::CygmBinnedToBgr24_Direct(destination, source, width, height), Done()))
+OSTREL_CYGM_ROUTE(IRaw8CYGMToBGR, kCygm2x2Sizes,
+                  (c::Cygm2x2ToBgr24_Direct(destination, source, width, height), Done()))
+OSTREL_CYGM_ROUTE(IRaw8CYGMToBGR_3x3, kCygm3x3Sizes,
+                  FromDriver(c::Cygm3x3ToBgr24_Direct(destination, source, width, height)))
+#undef OSTREL_CYGM_ROUTE
+
 // The pointers are tested first, then the mode (128..131), then the sizes;
 // the older family names the mode as the fifth argument.
 template <class Family>
@@ -353,7 +331,7 @@ Verdict RouteCreateColorCorrectionMatrix_Int16(const float* matrix,
 namespace bare = ostrel::interface::bare;
 
 #define OSTREL_PAIR(Name, Params, Args) \
-  OSTREL_GEOMETRY_EXPORT_PAIR_BY_FAMILY(Name, bare::Route##Name, Params, Args)
+  OSTREL_EXPORT_PAIR_BY_FAMILY(Name, bare::Route##Name, Params, Args)
 #define OSTREL_COUNT_PARAMS (uint8_t * destination, const uint8_t* source, uint32_t pixelCount)
 #define OSTREL_COUNT_ARGS (destination, source, pixelCount)
 #define OSTREL_Y16EX_PARAMS                                                      \

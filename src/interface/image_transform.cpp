@@ -1,34 +1,27 @@
 // The image transform entry: validates the two records, takes the
 // colour-matrix path when asked, otherwise selects the output format and
-// hands the bare buffers to the per-source-format transform of the source.
+// hands the bare buffers to the route of the source's per-source-format
+// transform (the same routes the exported transforms take, inside this
+// call's one guard and with the main family's statuses).
 #include "ostrel/image_transform.h"
 
 #include <cstdint>
 
+#include "interface/bayer_routes.h"
 #include "interface/color_matrix_path.h"
+#include "interface/ex_routes.h"
 #include "interface/guard.h"
+#include "interface/mono_routes.h"
+#include "interface/pixel_count_routes.h"
 #include "interface/transform_common.h"
-#include "interface/transform_mono_internal.h"
 #include "model/output_format_select.h"
-#include "ostrel/transform_bayer.h"
-#include "ostrel/transform_chroma.h"
-#include "ostrel/transform_ex.h"
-#include "ostrel/transform_mono.h"
-#include "ostrel/transform_raw8.h"
-#include "ostrel/transform_rgb_yuv.h"
 
 namespace ostrel::interface {
 namespace {
 
-using PixelCountTransform = OslErrorCode (*)(void*, const void*, std::uint32_t, std::uint32_t);
-using BayerTransform = OslErrorCode (*)(void*, const void*, std::uint32_t, std::uint32_t,
-                                        std::uint32_t, std::uint32_t);
+using Main = MainFamily;
 
-// 8-bit Bayer by debayer mode.
-constexpr BayerTransform kRaw8ByMode[] = {
-    &OslRaw8ImageTransform, &OslRaw8ImageTransform_3x3, &OslRaw8ImageTransform_IntLCAA,
-    &OslRaw8ImageTransform_IntLCAAV, &OslRaw8ImageTransform_IntYUV422};
-constexpr std::uint32_t kDebayerModes = sizeof(kRaw8ByMode) / sizeof(kRaw8ByMode[0]);
+constexpr std::uint32_t kDebayerModes = OSL_DEBAYER_YUV422 + 1;
 
 // The first entry of the given type, or null.
 const OslTransformParameter* FindParameter(const OslTransformParameter* parameters,
@@ -58,104 +51,120 @@ struct Call {
   const OslPixelInfo& out;
 };
 
-OslErrorCode DispatchMono(const Call& c) {
-  if (c.in.bitsPerPixel == 8) return OslY8ImageTransform(c.destination, c.source, c.pixelCount, c.code);
-  if (c.in.bitsPerPixel != 16) return OSL_ERR_BAD_PARAMETER;
-  if (c.out.byteOrder != 0 || c.out.alignment != 1) return OSL_ERR_NOT_IMPLEMENTED;
+template <class Kernel>
+Verdict RunBayer(const BayerTransform<Kernel>& transform, const Call& c,
+                 std::uint32_t bitsUsed = 0) noexcept {
+  return RouteBayerTransform<Main>(transform, c.destination, c.source, c.width, c.height, c.code,
+                                   c.in.bayerPattern, bitsUsed);
+}
+
+template <class Kernel>
+Verdict RunMono(const MonoTransform<Kernel>& transform, const Call& c) noexcept {
+  return RouteMonoTransform<Main>(transform, c.destination, c.source, c.pixelCount, c.code);
+}
+
+Verdict RunPixelCount(PixelCountSource source, const Call& c) noexcept {
+  return RoutePixelCount<Main>(source, c.destination, c.source, c.pixelCount, c.code);
+}
+
+Verdict DispatchMono(const Call& c) noexcept {
+  if (c.in.bitsPerPixel == 8) return RunPixelCount(PixelCountSource::kY8, c);
+  if (c.in.bitsPerPixel != 16) return BadArgument(0);
+  if (c.out.byteOrder != 0 || c.out.alignment != 1) return NotServed();
   const bool littleLow = c.in.byteOrder == 0 && c.in.alignment == 1;
   switch (c.in.bitsUsed) {
     case 10:
+      return littleLow ? RunMono(kY10LeTransform, c) : NotServed();
     case 12:
-    case 14: {
-      if (!littleLow) return OSL_ERR_NOT_IMPLEMENTED;
-      const PixelCountTransform t = c.in.bitsUsed == 10   ? &OslY10ImageTransformLE
-                                    : c.in.bitsUsed == 12 ? &OslY12ImageTransformLE
-                                                          : &Y14ImageTransformLE;
-      return t(c.destination, c.source, c.pixelCount, c.code);
-    }
+      return littleLow ? RunMono(kY12LeTransform, c) : NotServed();
+    case 14:
+      return littleLow ? RunMono(kY14LeTransform, c) : NotServed();
     case 16:
-      if (c.in.byteOrder != 0) return OSL_ERR_NOT_IMPLEMENTED;
-      return Y16ImageTransformLE(c.destination, c.source, c.pixelCount, c.code);
+      return c.in.byteOrder == 0 ? RunMono(kY16LeTransform, c) : NotServed();
     default: {
       const SampleInfo16 info{0, c.in.alignment, c.in.bitsUsed, c.in.byteOrder, 0};
-      return OslY16ImageTransformEx(c.destination, c.source, c.pixelCount, c.code, &info);
+      return RouteY16Ex<Main>(c.destination, c.source, c.pixelCount, c.code, &info);
     }
   }
 }
 
-OslErrorCode DispatchBayer(const Call& c, const OslTransformParameter* parameters,
-                           std::uint32_t count) {
-  const std::uint32_t pattern = c.in.bayerPattern;
+Verdict DispatchBayer(const Call& c, const OslTransformParameter* parameters,
+                      std::uint32_t count) noexcept {
   if (c.in.bitsPerPixel == 8) {
-    const std::uint32_t mode = DebayerMode(parameters, count);
-    if (mode >= kDebayerModes) return OSL_ERR_BAD_PARAMETER;
-    return kRaw8ByMode[mode](c.destination, c.source, c.width, c.height, c.code, pattern);
+    switch (DebayerMode(parameters, count)) {
+      case OSL_DEBAYER_2X2: return RunBayer(kRaw8Transform, c);
+      case OSL_DEBAYER_3X3: return RunBayer(kRaw8_3x3Transform, c);
+      case OSL_DEBAYER_LCAA: return RunBayer(kChromaTransform<bayer::ChromaWindow::kLcaa>, c);
+      case OSL_DEBAYER_LCAAV: return RunBayer(kChromaTransform<bayer::ChromaWindow::kLcaav>, c);
+      case OSL_DEBAYER_YUV422: return RunBayer(kChromaTransform<bayer::ChromaWindow::kPairs>, c);
+      default: return BadArgument(0);
+    }
   }
-  if (c.in.bitsPerPixel != 16) return OSL_ERR_BAD_PARAMETER;
+  if (c.in.bitsPerPixel != 16) return BadArgument(0);
   if (c.in.bitsUsed == 16 && c.in.byteOrder == 0 && c.code != BGR48) {
-    return OslRaw16ImageTransform(c.destination, c.source, c.width, c.height, c.code, pattern);
+    return RunBayer(kRaw16Transform, c, 16);
   }
-  const SampleInfo16 info{0, c.in.alignment, c.in.bitsUsed, c.in.byteOrder, pattern};
-  return OslRaw16ImageTransformEx(c.destination, c.source, c.width, c.height, c.code, &info);
+  const SampleInfo16 info{0, c.in.alignment, c.in.bitsUsed, c.in.byteOrder, c.in.bayerPattern};
+  return RouteRaw16Ex<Main>(c.destination, c.source, c.width, c.height, c.code, &info);
 }
 
-OslErrorCode DispatchBayerP(const Call& c, const OslTransformParameter* parameters,
-                            std::uint32_t count) {
-  if (c.in.bitsPerPixel != 10 && c.in.bitsPerPixel != 12) return OSL_ERR_BAD_PARAMETER;
+Verdict DispatchBayerP(const Call& c, const OslTransformParameter* parameters,
+                       std::uint32_t count) noexcept {
+  if (c.in.bitsPerPixel != 10 && c.in.bitsPerPixel != 12) return BadArgument(0);
   // Only the 2x2 interpolation exists for these sources.
   const std::uint32_t mode = DebayerMode(parameters, count);
-  if (mode >= 1 && mode < kDebayerModes) return OSL_ERR_NOT_IMPLEMENTED;
-  if (mode >= kDebayerModes) return OSL_ERR_BAD_PARAMETER;
-  const auto transform = c.in.bitsPerPixel == 10 ? &OslRaw10pImageTransform : &OslRaw12pImageTransform;
-  return transform(c.destination, c.source, c.width, c.height, c.code, c.in.bayerPattern,
-                   c.in.bitsUsed);
+  if (mode >= 1 && mode < kDebayerModes) return NotServed();
+  if (mode >= kDebayerModes) return BadArgument(0);
+  return RunBayer(c.in.bitsPerPixel == 10 ? kRaw10pTransform : kRaw12pTransform, c,
+                  c.in.bitsUsed);
 }
 
-OslErrorCode Dispatch(const Call& c, const OslTransformParameter* parameters,
-                      std::uint32_t count) {
+Verdict Dispatch(const Call& c, const OslTransformParameter* parameters,
+                 std::uint32_t count) noexcept {
   switch (c.in.pixelLayout) {
     case OSL_LAYOUT_MONO:
       return DispatchMono(c);
     case OSL_LAYOUT_MONO_PACKED:
-      if (c.in.byteOrder != 0) return OSL_ERR_NOT_IMPLEMENTED;
-      if (c.in.bitsPerPixel != 12) return OSL_ERR_BAD_PARAMETER;
-      return OslY12PackedImageTransform(c.destination, c.source, c.pixelCount, c.code);
+      if (c.in.byteOrder != 0) return NotServed();
+      if (c.in.bitsPerPixel != 12) return BadArgument(0);
+      return RunMono(kY12PackedTransform, c);
     case OSL_LAYOUT_BAYER:
       return DispatchBayer(c, parameters, count);
     case OSL_LAYOUT_BAYER_PACKED:
-      if (c.in.bitsPerPixel != 12) return OSL_ERR_BAD_PARAMETER;
-      return OslRaw12ImageTransform(c.destination, c.source, c.width, c.height, c.code,
-                                    c.in.bayerPattern, c.in.bitsUsed);
+      if (c.in.bitsPerPixel != 12) return BadArgument(0);
+      return RunBayer(kRaw12Transform, c, c.in.bitsUsed);
     case OSL_LAYOUT_RGB:
     case OSL_LAYOUT_BGR:
-      if (c.in.bitsPerPixel != 24) return OSL_ERR_BAD_PARAMETER;
-      return (c.in.pixelLayout == OSL_LAYOUT_RGB ? &OslRGB8ImageTransform : &OslBGR8ImageTransform)(
-          c.destination, c.source, c.pixelCount, c.code);
+      if (c.in.bitsPerPixel != 24) return BadArgument(0);
+      return RunPixelCount(
+          c.in.pixelLayout == OSL_LAYOUT_RGB ? PixelCountSource::kRgb8 : PixelCountSource::kBgr8,
+          c);
     case OSL_LAYOUT_RGBA:
     case OSL_LAYOUT_BGRA:
-      if (c.in.bitsPerPixel != 32) return OSL_ERR_BAD_PARAMETER;
-      return (c.in.pixelLayout == OSL_LAYOUT_RGBA ? &OslRGBA8ImageTransform : &OslBGRA8ImageTransform)(
-          c.destination, c.source, c.pixelCount, c.code);
+      if (c.in.bitsPerPixel != 32) return BadArgument(0);
+      return RunPixelCount(c.in.pixelLayout == OSL_LAYOUT_RGBA ? PixelCountSource::kRgba8
+                                                               : PixelCountSource::kBgra8,
+                           c);
     // The YUV rows test the record's depth like every other row: the
     // transforms read 12, 16 or 24 bits per pixel whatever the record says.
     case OSL_LAYOUT_YUV411:
-      if (c.in.bitsPerPixel != 12 || c.width % 4u != 0) return OSL_ERR_BAD_PARAMETER;
-      return OslYUV411ImageTransform(c.destination, c.source, c.pixelCount, c.code);
+      if (c.in.bitsPerPixel != 12 || c.width % 4u != 0) return BadArgument(0);
+      return RunPixelCount(PixelCountSource::kYuv411, c);
     case OSL_LAYOUT_YUV422:
-      if (c.in.bitsPerPixel != 16 || c.width % 2u != 0) return OSL_ERR_BAD_PARAMETER;
-      return OslYUV422ImageTransform(c.destination, c.source, c.pixelCount, c.code);
+      if (c.in.bitsPerPixel != 16 || c.width % 2u != 0) return BadArgument(0);
+      return RunPixelCount(PixelCountSource::kYuv422, c);
     case OSL_LAYOUT_YUV444:
-      if (c.in.bitsPerPixel != 24) return OSL_ERR_BAD_PARAMETER;
-      return OslYUV444ImageTransform(c.destination, c.source, c.pixelCount, c.code);
+      if (c.in.bitsPerPixel != 24) return BadArgument(0);
+      return RunPixelCount(PixelCountSource::kYuv444, c);
     case OSL_LAYOUT_MONO_P:
-      if (c.in.byteOrder != 0) return OSL_ERR_NOT_IMPLEMENTED;
-      if (c.in.bitsPerPixel == 10) return OslY10pImageTransform(c.destination, c.source, c.pixelCount, c.code);
-      if (c.in.bitsPerPixel == 12) return OslY12pImageTransform(c.destination, c.source, c.pixelCount, c.code);
-      return OSL_ERR_BAD_PARAMETER;
+      if (c.in.byteOrder != 0) return NotServed();
+      if (c.in.bitsPerPixel == 10) return RunMono(kY10pTransform, c);
+      if (c.in.bitsPerPixel == 12) return RunMono(kY12pTransform, c);
+      return BadArgument(0);
     case OSL_LAYOUT_BAYER_P:
       return DispatchBayerP(c, parameters, count);
     default:  // layout 12 is not assigned
-      return OSL_ERR_BAD_PARAMETER;
+      return BadArgument(0);
   }
 }
 
@@ -184,7 +193,7 @@ OslErrorCode ImageTransform(const OslImage* source, const OslImage* destination,
   const Call call{destination->data, source->data,        in.width, in.height,
                   in.width * in.height, code, in.pixelInfo,
                   destination->imageInfo.pixelInfo};
-  return Dispatch(call, parameters, count);
+  return Main::From(Dispatch(call, parameters, count));
 }
 
 }  // namespace

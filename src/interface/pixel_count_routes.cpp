@@ -1,6 +1,8 @@
 #include "interface/pixel_count_routes.h"
 
 #include <array>
+#include <cstddef>
+#include <iterator>
 
 #include "convert/mono8_16.h"
 #include "convert/yuv_convert.h"
@@ -50,35 +52,40 @@ constexpr std::array<PixelCountRoute, 7> kY8Rows = {
     Kernel(ConvertY8ToRgb24), Kernel(ConvertY8ToRgba32), Kernel(ConvertY8ToMono8Rec709),
     Kernel(ConvertY8ToYuv422)};
 
+// Each source's rows, in PixelCountSource order.
+struct SourceRows {
+  const PixelCountRoute* rows;
+  std::size_t count;
+};
 template <std::size_t N>
-const PixelCountRoute* Row(const std::array<PixelCountRoute, N>& rows,
-                           std::uint32_t code) noexcept {
-  return code < N ? &rows[code] : nullptr;
+constexpr SourceRows RowsOf(const std::array<PixelCountRoute, N>& rows) noexcept {
+  return {rows.data(), N};
 }
+constexpr SourceRows kSourceRows[] = {RowsOf(kRgb8Rows),   RowsOf(kBgr8Rows),   RowsOf(kRgba8Rows),
+                                      RowsOf(kBgra8Rows),  RowsOf(kYuv444Rows), RowsOf(kYuv422Rows),
+                                      RowsOf(kYuv411Rows), RowsOf(kY8Rows)};
+static_assert(std::size(kSourceRows) == static_cast<std::size_t>(PixelCountSource::kY8) + 1,
+              "one row set per source, in enum order");
 
 }  // namespace
 
 const PixelCountRoute* FindPixelCountRoute(PixelCountSource source,
                                            std::uint32_t outputFormat) noexcept {
+  const SourceRows& rows = kSourceRows[static_cast<std::size_t>(source)];
+  return outputFormat < rows.count ? &rows.rows[outputFormat] : nullptr;
+}
+
+bool PixelCountAccepted(PixelCountSource source, std::uint32_t n) noexcept {
   switch (source) {
-    case PixelCountSource::kRgb8:
-      return Row(kRgb8Rows, outputFormat);
-    case PixelCountSource::kBgr8:
-      return Row(kBgr8Rows, outputFormat);
-    case PixelCountSource::kRgba8:
-      return Row(kRgba8Rows, outputFormat);
-    case PixelCountSource::kBgra8:
-      return Row(kBgra8Rows, outputFormat);
-    case PixelCountSource::kYuv444:
-      return Row(kYuv444Rows, outputFormat);
     case PixelCountSource::kYuv422:
-      return Row(kYuv422Rows, outputFormat);
+      return n >= 2 && n % 2 == 0;
     case PixelCountSource::kYuv411:
-      return Row(kYuv411Rows, outputFormat);
+      return n >= 2 && n % 4 == 0;
     case PixelCountSource::kY8:
-      return Row(kY8Rows, outputFormat);
+      return n != 0;
+    default:
+      return true;  // RGB family, YUV 4:4:4: a count of 0 is accepted
   }
-  return nullptr;
 }
 
 bool RunPixelCountRoute(const PixelCountRoute& route, void* destination, const void* source,

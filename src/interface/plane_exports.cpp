@@ -8,7 +8,7 @@ using route::PlaneSource;
 // Routes of one source, without and with the luma plane.
 #define OSTREL_PLANE_ROUTES(Source)                                                         \
   template <class Family>                                                                  \
-  route::Verdict Route##Source##Planes(uint8_t* red, uint8_t* green, uint8_t* blue,        \
+  ostrel::interface::Verdict Route##Source##Planes(uint8_t* red, uint8_t* green, uint8_t* blue,        \
                                        const uint8_t* source, uint32_t width,              \
                                        uint32_t height) noexcept {                         \
     return route::RouteSplitPlanes<Family, PlaneSource::k##Source, false>(                 \
@@ -16,7 +16,7 @@ using route::PlaneSource;
   }
 #define OSTREL_PLANE_ROUTES_WITH_LUMA(Source)                                               \
   template <class Family>                                                                  \
-  route::Verdict Route##Source##PlanesWithLuma(uint8_t* red, uint8_t* green, uint8_t* blue, \
+  ostrel::interface::Verdict Route##Source##PlanesWithLuma(uint8_t* red, uint8_t* green, uint8_t* blue, \
                                                uint8_t* luma, const uint8_t* source,       \
                                                uint32_t width, uint32_t height) noexcept {  \
     return route::RouteSplitPlanes<Family, PlaneSource::k##Source, true>(                  \
@@ -44,19 +44,19 @@ OSTREL_PLANE_ROUTES_WITH_LUMA(Rgb8)
 
 extern "C" {
 
-OSTREL_GEOMETRY_EXPORT_PAIR_BY_FAMILY(YUV444ToRGBPlanes, RouteYuv444Planes, OSTREL_PLANE_PARAMS,
+OSTREL_EXPORT_PAIR_BY_FAMILY(YUV444ToRGBPlanes, RouteYuv444Planes, OSTREL_PLANE_PARAMS,
                                       OSTREL_PLANE_ARGS)
-OSTREL_GEOMETRY_EXPORT_PAIR_BY_FAMILY(YUV422ToRGBPlanes, RouteYuv422Planes, OSTREL_PLANE_PARAMS,
+OSTREL_EXPORT_PAIR_BY_FAMILY(YUV422ToRGBPlanes, RouteYuv422Planes, OSTREL_PLANE_PARAMS,
                                       OSTREL_PLANE_ARGS)
-OSTREL_GEOMETRY_EXPORT_PAIR_BY_FAMILY(YUV411ToRGBPlanes, RouteYuv411Planes, OSTREL_PLANE_PARAMS,
+OSTREL_EXPORT_PAIR_BY_FAMILY(YUV411ToRGBPlanes, RouteYuv411Planes, OSTREL_PLANE_PARAMS,
                                       OSTREL_PLANE_ARGS)
-OSTREL_GEOMETRY_EXPORT_PAIR_BY_FAMILY(YUV444ToRGBYPlanes, RouteYuv444PlanesWithLuma,
+OSTREL_EXPORT_PAIR_BY_FAMILY(YUV444ToRGBYPlanes, RouteYuv444PlanesWithLuma,
                                       OSTREL_LUMA_PLANE_PARAMS, OSTREL_LUMA_PLANE_ARGS)
-OSTREL_GEOMETRY_EXPORT_PAIR_BY_FAMILY(YUV422ToRGBYPlanes, RouteYuv422PlanesWithLuma,
+OSTREL_EXPORT_PAIR_BY_FAMILY(YUV422ToRGBYPlanes, RouteYuv422PlanesWithLuma,
                                       OSTREL_LUMA_PLANE_PARAMS, OSTREL_LUMA_PLANE_ARGS)
-OSTREL_GEOMETRY_EXPORT_PAIR_BY_FAMILY(YUV411ToRGBYPlanes, RouteYuv411PlanesWithLuma,
+OSTREL_EXPORT_PAIR_BY_FAMILY(YUV411ToRGBYPlanes, RouteYuv411PlanesWithLuma,
                                       OSTREL_LUMA_PLANE_PARAMS, OSTREL_LUMA_PLANE_ARGS)
-OSTREL_GEOMETRY_EXPORT_PAIR_BY_FAMILY(RGB8ToRGBYPlanes, RouteRgb8PlanesWithLuma,
+OSTREL_EXPORT_PAIR_BY_FAMILY(RGB8ToRGBYPlanes, RouteRgb8PlanesWithLuma,
                                       OSTREL_LUMA_PLANE_PARAMS, OSTREL_LUMA_PLANE_ARGS)
 
 }  // extern "C"

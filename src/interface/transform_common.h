@@ -1,27 +1,18 @@
-// Conventions shared by every per-source-format transform.
+// Conventions shared by the per-source-format transforms and the bare-buffer
+// conversions of both families.
 //
-// Every transform runs the same steps, in this order, and stops at the
-// first failure before touching the destination:
-//   1. null destination or source: -7;
-//   2. the family's size checks: -7 (Bayer: width and height non-zero and
-//      even; and for every family, a byte size that cannot be addressed);
-//   3. Bayer families: the pattern (0..3 or 0xFFFFFFFF), -7, then mapped to
-//      the kernel pattern code;
-//   4. the output code picks a row of the transform's support matrix; a
-//      code with no row (or whose row condition fails) gives -17;
-//   5. the row's kernel runs; its result becomes 0 (or -1 on a false
-//      result, for transforms that report kernel failure).
+// A route runs its checks in the documented order and stops at the first
+// failure before touching the destination:
+//   1. null destination or source (arguments 1 and 2);
+//   2. the sizes and, for Bayer sources, the pattern (0..3 or 0xFFFFFFFF),
+//      in the family's order: the main family tests the sizes first (its
+//      Bayer sizes are non-zero and even), the older family the pattern
+//      first and of the sizes only what the kernels cannot serve;
+//   3. the output code: a code the family does not serve is "not served";
+//   4. the row's own condition (main family: the bits used of the colour
+//      word rows), then the kernel, whose false becomes the route's refusal.
 // Same-format rows are copies (CopySameFormat8, MoveWords16), not kernels.
-//
-// A Bayer transform is then a few lines:
-//   BayerArguments args;
-//   if (auto s = CheckBayerArguments(dst, src, w, h, pattern, kLargestBytesPerPixel, &args))
-//     return s;
-//   const auto kernel = kMatrix.Find(code);
-//   if (kernel == nullptr) return OSL_ERR_NOT_IMPLEMENTED;
-//   kernel(args.destination, args.source, args.width, args.height, args.pattern);
-//   return OSL_ERR_SUCCESS;
-// wrapped in GuardMain (guard.h) so no exception leaves the export.
+// Patterns reach the kernels as kernel pattern codes (KernelPatternCode).
 #pragma once
 
 #include <array>
@@ -31,6 +22,8 @@
 #include <limits>
 #include <utility>
 
+#include "interface/status_policy.h"
+#include "model/output_kernels.h"
 #include "ostrel/status.h"
 #include "ostrel/types.h"
 
@@ -53,13 +46,15 @@ constexpr bool IsEvenNonZeroSize(std::uint32_t width, std::uint32_t height) noex
   return width != 0 && height != 0 && (width % 2u) == 0 && (height % 2u) == 0;
 }
 
-// True when width x height pixels of bytesPerPixel bytes can be addressed.
+// True when width x height pixels of bytesPerPixel bytes can be addressed
+// (an empty image always can). Two overflow-checked products rather than
+// divisions: every route tests this once or twice per call.
 constexpr bool ImageBytesRepresentable(std::uint64_t width, std::uint64_t height,
                                        std::uint64_t bytesPerPixel) noexcept {
-  const std::uint64_t limit = std::numeric_limits<std::size_t>::max();
-  if (width == 0 || height == 0 || bytesPerPixel == 0) return true;
-  if (width > limit / height) return false;
-  return width * height <= limit / bytesPerPixel;
+  std::size_t pixels = 0;
+  std::size_t bytes = 0;
+  return !__builtin_mul_overflow(width, height, &pixels) &&
+         !__builtin_mul_overflow(pixels, bytesPerPixel, &bytes);
 }
 
 // True when width x height fits the 32-bit pixel count the transform entry
@@ -78,32 +73,88 @@ inline void MoveWords16(void* destination, const void* source, std::size_t count
   std::memmove(destination, source, count * 2u);
 }
 
-// The arguments a Bayer kernel receives once the checks have passed.
-struct BayerArguments {
-  std::uint8_t* destination;
-  const std::uint8_t* source;
-  std::uint32_t width;
-  std::uint32_t height;
-  std::uint32_t pattern;  // kernel pattern code
+// The output codes each family serves of one source.
+struct ServedCodes {
+  model::OutputCodeSet main;
+  model::OutputCodeSet legacy;
+
+  static constexpr ServedCodes Both(model::OutputCodeSet codes) noexcept { return {codes, codes}; }
+  template <class Family>
+  constexpr model::OutputCodeSet Of() const noexcept {
+    return Family::kIsMain ? main : legacy;
+  }
 };
 
-// Steps 1 to 3 of a Bayer transform. largestBytesPerPixel is the larger of
-// the source's bytes per site and the widest output of the transform's
-// matrix (rounded up), so that no buffer size a kernel forms can wrap.
-// On success fills *arguments and returns 0.
-inline OslErrorCode CheckBayerArguments(void* destination, const void* source, std::uint32_t width,
-                                        std::uint32_t height, std::uint32_t pattern,
-                                        std::uint64_t largestBytesPerPixel,
-                                        BayerArguments* arguments) noexcept {
-  if (destination == nullptr || source == nullptr) return OSL_ERR_BAD_PARAMETER;
-  if (!IsEvenNonZeroSize(width, height)) return OSL_ERR_BAD_PARAMETER;
-  if (!ImageBytesRepresentable(width, height, largestBytesPerPixel)) return OSL_ERR_BAD_PARAMETER;
-  if (!IsAcceptedPattern(pattern)) return OSL_ERR_BAD_PARAMETER;
-  *arguments = BayerArguments{static_cast<std::uint8_t*>(destination),
-                              static_cast<const std::uint8_t*>(source), width, height,
-                              KernelPatternCode(pattern)};
-  return OSL_ERR_SUCCESS;
+// ---------------------------------------------------------------------------
+// Bayer checks
+
+inline constexpr std::uint32_t kPatternPosition = 5;  // the pattern of every Bayer export
+
+// What one Bayer export asks of the sizes.
+struct BayerRules {
+  std::uint32_t mainMinWidth;  // main family: 2, or 4 for 12Packed to BGR24
+  bool evenWidth;              // older family: rows of whole pixel pairs
+  bool evenHeight;             // older family: two halves of whole row pairs
+  // Main family: the widest pixel tested with the sizes; 0 when the route
+  // tests each row's own pixel once the output code is known.
+  std::uint64_t mainBytesPerPixel;
+  std::uint64_t legacyBytesPerPixel;  // older family: the widest pixel, tested with the width
+  Verdict mainBadPattern;             // main family's answer to a refused pattern
+};
+
+// The rules of a bare-buffer conversion (one kernel, one pixel size).
+constexpr BayerRules BareBayerRules(std::uint32_t mainMinWidth, bool evenWidth, bool evenHeight,
+                                    std::uint64_t bytesPerPixel) noexcept {
+  return BayerRules{mainMinWidth, evenWidth,     evenHeight,
+                    bytesPerPixel, bytesPerPixel, BadArgument(kPatternPosition)};
 }
+
+// The sizes of a Bayer export. Main family: non-zero and even, at least its
+// width, addressable at its widest pixel. Older family: what the kernels
+// need - the 2x2 cell, the parities of the rule - and an addressable image
+// (else the width's fault).
+template <class Family>
+[[gnu::always_inline]] inline
+Verdict CheckBayerSizes(const BayerRules& rules, std::uint32_t width,
+                        std::uint32_t height) noexcept {
+  if constexpr (Family::kIsMain) {
+    if (!IsEvenNonZeroSize(width, height) || width < rules.mainMinWidth ||
+        !ImageBytesRepresentable(width, height, rules.mainBytesPerPixel)) {
+      return BadArgument(3);
+    }
+  } else {
+    if (width < 2 || (rules.evenWidth && width % 2u != 0) ||
+        !ImageBytesRepresentable(width, height, rules.legacyBytesPerPixel)) {
+      return BadArgument(3);
+    }
+    if (height < 2 || (rules.evenHeight && height % 2u != 0)) return BadArgument(4);
+  }
+  return Done();
+}
+
+// Pointers, sizes and pattern of a Bayer export, in the family's order.
+template <class Family>
+[[gnu::always_inline]] inline
+Verdict CheckBayer(const BayerRules& rules, const void* destination, const void* source,
+                   std::uint32_t width, std::uint32_t height, std::uint32_t pattern) noexcept {
+  if (destination == nullptr) return BadArgument(1);
+  if (source == nullptr) return BadArgument(2);
+  if constexpr (Family::kIsMain) {
+    if (const Verdict sizes = CheckBayerSizes<Family>(rules, width, height); !sizes.IsDone()) {
+      return sizes;
+    }
+    if (!IsAcceptedPattern(pattern)) return rules.mainBadPattern;
+  } else {
+    if (!IsAcceptedPattern(pattern)) return BadArgument(kPatternPosition);
+    if (const Verdict sizes = CheckBayerSizes<Family>(rules, width, height); !sizes.IsDone()) {
+      return sizes;
+    }
+  }
+  return Done();
+}
+
+// ---------------------------------------------------------------------------
+// Support matrices written as (code, kernel) rows
 
 // A transform's support matrix: output code -> kernel, null where the
 // transform does not serve the code. Built from (code, kernel) rows:
@@ -122,11 +173,6 @@ constexpr SupportMatrix<Kernel, kCodes> MakeSupportMatrix(
   SupportMatrix<Kernel, kCodes> matrix{};
   for (const auto& row : rows) matrix.rows[row.first] = row.second;
   return matrix;
-}
-
-// Result of a kernel that reports failure: true 0, false -1.
-constexpr OslErrorCode KernelResult(bool ok) noexcept {
-  return ok ? OSL_ERR_SUCCESS : OSL_ERR_INTERNAL_FAULT;
 }
 
 }  // namespace ostrel::interface

@@ -1,6 +1,6 @@
-// The extended-depth transforms: check the call in order, read the sample
-// layout, and hand the request to the one dispatcher of its output.
-#include "ostrel/transform_ex.h"
+// The extended-depth transforms of both families around their shared
+// routes (ex_routes.h), and the dispatcher tables by output code.
+#include "interface/ex_routes.h"
 
 #include <array>
 #include <cstddef>
@@ -10,8 +10,10 @@
 #include "ex16/raw16ex.h"
 #include "ex16/sample16.h"
 #include "ex16/y16ex.h"
-#include "interface/guard.h"
 #include "interface/transform_common.h"
+#include "model/output_formats.h"
+#include "ostrel/legacy_transform.h"
+#include "ostrel/transform_ex.h"
 
 namespace ostrel::interface {
 namespace {
@@ -26,11 +28,9 @@ constexpr std::uint32_t SampleShift(std::uint32_t alignment, std::uint32_t signi
 
 constexpr bool IsAlignmentFlag(std::uint32_t alignment) { return alignment <= 1u; }
 
-// Y16Ex support matrix, by output code.
-constexpr std::size_t kOutputCodes = 31;
-
-constexpr std::array<ex16::Y16Dispatcher, kOutputCodes> MakeY16Matrix() {
-  std::array<ex16::Y16Dispatcher, kOutputCodes> m{};
+// Y16Ex dispatchers, by output code; the same rows in both families.
+constexpr std::array<ex16::Y16Dispatcher, model::kOutputFormatCount> MakeY16Matrix() {
+  std::array<ex16::Y16Dispatcher, model::kOutputFormatCount> m{};
   m[MONO8] = &ex16::DispatchConvertY16To<ex16::Mono8>;
   m[BGR24] = &ex16::DispatchConvertY16To<ex16::Bgr24>;
   m[BGRA32] = &ex16::DispatchConvertY16To<ex16::Bgra32>;
@@ -44,118 +44,138 @@ constexpr std::array<ex16::Y16Dispatcher, kOutputCodes> MakeY16Matrix() {
 }
 constexpr auto kY16Matrix = MakeY16Matrix();
 
-// Raw16Ex support matrix row: the dispatcher pair of one output and the
-// significant bits it requires (0: any).
+// Raw16Ex dispatchers of one output, by byte order.
 struct Raw16Row {
   ex16::Raw16Dispatcher littleEndian = nullptr;
   ex16::Raw16Dispatcher bigEndian = nullptr;
-  std::uint32_t requiredBits = 0;
 };
 
 template <class Output>
-constexpr Raw16Row RowOf(std::uint32_t requiredBits) {
+constexpr Raw16Row RowOf() {
   return {&ex16::DispatchDemosaic2x2Raw16To<Output, ByteOrder::Le>,
-          &ex16::DispatchDemosaic2x2Raw16To<Output, ByteOrder::Be>, requiredBits};
+          &ex16::DispatchDemosaic2x2Raw16To<Output, ByteOrder::Be>};
 }
 
-constexpr std::array<Raw16Row, kOutputCodes> MakeRaw16Matrix() {
-  std::array<Raw16Row, kOutputCodes> m{};
-  m[MONO8] = RowOf<ex16::Mono8>(0);
-  m[BGR24] = RowOf<ex16::Bgr24>(0);
-  m[BGRA32] = RowOf<ex16::Bgra32>(0);
-  m[RGB24] = RowOf<ex16::Rgb24>(0);
-  m[RGBA32] = RowOf<ex16::Rgba32>(0);
-  m[MONO8_REC709] = RowOf<ex16::Mono8Rec709>(0);
-  m[MONO16] = RowOf<ex16::Mono16>(16);
-  m[MONO16_REC709] = RowOf<ex16::Mono16Rec709>(16);
-  m[BGR48] = RowOf<ex16::Bgr48>(16);
-  m[RGB48] = RowOf<ex16::Rgb48>(16);
+constexpr std::array<Raw16Row, model::kOutputFormatCount> MakeRaw16Matrix() {
+  std::array<Raw16Row, model::kOutputFormatCount> m{};
+  m[MONO8] = RowOf<ex16::Mono8>();
+  m[BGR24] = RowOf<ex16::Bgr24>();
+  m[BGRA32] = RowOf<ex16::Bgra32>();
+  m[RGB24] = RowOf<ex16::Rgb24>();
+  m[RGBA32] = RowOf<ex16::Rgba32>();
+  m[MONO8_REC709] = RowOf<ex16::Mono8Rec709>();
+  m[MONO16] = RowOf<ex16::Mono16>();
+  m[MONO16_REC709] = RowOf<ex16::Mono16Rec709>();
+  m[BGR48] = RowOf<ex16::Bgr48>();
+  m[RGB48] = RowOf<ex16::Rgb48>();
   // The Rec.601 codes get Rec.601 weights, as every other mono source does.
-  m[MONO10_REC601] = RowOf<ex16::Mono10Rec601>(10);
-  m[MONO10_REC709] = RowOf<ex16::Mono10Rec709>(10);
-  m[MONO12_REC601] = RowOf<ex16::Mono12Rec601>(12);
-  m[MONO12_REC709] = RowOf<ex16::Mono12Rec709>(12);
-  m[BGR10] = RowOf<ex16::Bgr10>(10);
-  m[BGR12] = RowOf<ex16::Bgr12>(12);
-  m[BGR14] = RowOf<ex16::Bgr14>(14);
-  m[BGRA10] = RowOf<ex16::Bgra10>(10);
-  m[BGRA12] = RowOf<ex16::Bgra12>(12);
-  m[BGRA14] = RowOf<ex16::Bgra14>(14);
-  m[BGRA16] = RowOf<ex16::Bgra16>(16);
-  m[RGB10] = RowOf<ex16::Rgb10>(10);
-  m[RGB12] = RowOf<ex16::Rgb12>(12);
-  m[RGB14] = RowOf<ex16::Rgb14>(14);
-  m[RGBA10] = RowOf<ex16::Rgba10>(10);
-  m[RGBA12] = RowOf<ex16::Rgba12>(12);
-  m[RGBA14] = RowOf<ex16::Rgba14>(14);
-  m[RGBA16] = RowOf<ex16::Rgba16>(16);
+  m[MONO10_REC601] = RowOf<ex16::Mono10Rec601>();
+  m[MONO10_REC709] = RowOf<ex16::Mono10Rec709>();
+  m[MONO12_REC601] = RowOf<ex16::Mono12Rec601>();
+  m[MONO12_REC709] = RowOf<ex16::Mono12Rec709>();
+  m[BGR10] = RowOf<ex16::Bgr10>();
+  m[BGR12] = RowOf<ex16::Bgr12>();
+  m[BGR14] = RowOf<ex16::Bgr14>();
+  m[BGRA10] = RowOf<ex16::Bgra10>();
+  m[BGRA12] = RowOf<ex16::Bgra12>();
+  m[BGRA14] = RowOf<ex16::Bgra14>();
+  m[BGRA16] = RowOf<ex16::Bgra16>();
+  m[RGB10] = RowOf<ex16::Rgb10>();
+  m[RGB12] = RowOf<ex16::Rgb12>();
+  m[RGB14] = RowOf<ex16::Rgb14>();
+  m[RGBA10] = RowOf<ex16::Rgba10>();
+  m[RGBA12] = RowOf<ex16::Rgba12>();
+  m[RGBA14] = RowOf<ex16::Rgba14>();
+  m[RGBA16] = RowOf<ex16::Rgba16>();
   return m;
 }
 constexpr auto kRaw16Matrix = MakeRaw16Matrix();
 
+// The older family's Raw16Ex serves the codes of its Y16Ex.
+constexpr model::OutputCodeSet kLegacyRaw16Codes{MONO8,  BGR24,  BGRA32, RGB24,        RGBA32,
+                                                 MONO8_REC709, MONO16, MONO16_REC709, BGR48};
+
+// The main family's word rows ask for significant bits equal to their
+// depth; the 8-bit rows take any.
+constexpr std::uint32_t RequiredBits(std::uint32_t code) noexcept {
+  const std::uint32_t bits = model::OutputFormatTraits(code).significantBits;
+  return bits > 8 ? bits : 0u;
+}
+
+// The older family's sizes: a 2x2 cell of any parity.
+constexpr BayerRules kRaw16ExRules =
+    BayerRules{2, false, false, 8, 8, BadArgument(kPatternPosition)};
+
 }  // namespace
+
+template <class Family>
+Verdict RouteY16Ex(void* destination, const void* source, std::uint32_t pixelCount,
+                   std::uint32_t code, const SampleInfo16* info) noexcept {
+  if (destination == nullptr) return BadArgument(1);
+  if (source == nullptr) return BadArgument(2);
+  if (Family::kIsMain && pixelCount == 0) return BadArgument(3);
+  std::uint32_t byteOrder = 1;
+  std::uint32_t shift = 0;
+  if (info != nullptr) {
+    if (!IsAlignmentFlag(info->alignment)) return NotServed();
+    shift = SampleShift(info->alignment, info->significantBits);
+    byteOrder = info->byteOrder;  // the dispatcher refuses anything but 0 and 1
+  }
+  if (code >= kY16Matrix.size() || kY16Matrix[code] == nullptr) return NotServed();
+  return FromDispatcher(kY16Matrix[code](static_cast<std::uint8_t*>(destination),
+                                         static_cast<const std::uint8_t*>(source), pixelCount,
+                                         byteOrder, shift));
+}
+
+template <class Family>
+Verdict RouteRaw16Ex(void* destination, const void* source, std::uint32_t width,
+                     std::uint32_t height, std::uint32_t code, const SampleInfo16* info) noexcept {
+  if (destination == nullptr) return BadArgument(1);
+  if (source == nullptr) return BadArgument(2);
+  if (info == nullptr) return BadArgument(6);
+  // Main family: non-zero and even, addressable at the widest output.
+  if (const Verdict sizes = CheckBayerSizes<Family>(kRaw16ExRules, width, height);
+      !sizes.IsDone()) {
+    return sizes;
+  }
+  if (!IsAlignmentFlag(info->alignment)) return NotServed();
+  const bool served = Family::kIsMain ? code < kRaw16Matrix.size() : kLegacyRaw16Codes.Has(code);
+  if (!served || kRaw16Matrix[code].littleEndian == nullptr) return NotServed();
+  if (Family::kIsMain && RequiredBits(code) != 0 && info->significantBits != RequiredBits(code)) {
+    return NotServed();
+  }
+  if (info->byteOrder > 1u) return NoLauncher();
+  const Raw16Row& row = kRaw16Matrix[code];
+  const ex16::Raw16Dispatcher dispatcher = info->byteOrder == 0 ? row.littleEndian : row.bigEndian;
+  return FromDispatcher(dispatcher(static_cast<std::uint8_t*>(destination),
+                                   static_cast<const std::uint8_t*>(source), width, height,
+                                   KernelPatternCode(info->bayerPattern),
+                                   SampleShift(info->alignment, info->significantBits)));
+}
+
+template Verdict RouteY16Ex<MainFamily>(void*, const void*, std::uint32_t, std::uint32_t,
+                                        const SampleInfo16*) noexcept;
+template Verdict RouteY16Ex<LegacyFamily>(void*, const void*, std::uint32_t, std::uint32_t,
+                                          const SampleInfo16*) noexcept;
+template Verdict RouteRaw16Ex<MainFamily>(void*, const void*, std::uint32_t, std::uint32_t,
+                                          std::uint32_t, const SampleInfo16*) noexcept;
+template Verdict RouteRaw16Ex<LegacyFamily>(void*, const void*, std::uint32_t, std::uint32_t,
+                                            std::uint32_t, const SampleInfo16*) noexcept;
+
 }  // namespace ostrel::interface
 
-using ostrel::interface::GuardMain;
+using ostrel::interface::RouteRaw16Ex;
+using ostrel::interface::RouteY16Ex;
 
-OSL_API OslErrorCode OslY16ImageTransformEx(void* destination, const void* source,
-                                            uint32_t pixelCount, uint32_t outputFormat,
-                                            const SampleInfo16* info) {
-  return GuardMain([&]() -> OslErrorCode {
-    namespace itf = ostrel::interface;
-    if (destination == nullptr || source == nullptr || pixelCount == 0) {
-      return OSL_ERR_BAD_PARAMETER;
-    }
-    // Without a record the words are big-endian at full 16-bit scale.
-    std::uint32_t byteOrder = 1;
-    std::uint32_t shift = 0;
-    if (info != nullptr) {
-      if (!itf::IsAlignmentFlag(info->alignment)) return OSL_ERR_NOT_IMPLEMENTED;
-      shift = itf::SampleShift(info->alignment, info->significantBits);
-      byteOrder = info->byteOrder;  // the dispatcher refuses anything but 0 and 1
-    }
-    if (outputFormat >= itf::kY16Matrix.size() || itf::kY16Matrix[outputFormat] == nullptr) {
-      return OSL_ERR_NOT_IMPLEMENTED;
-    }
-    const bool converted = itf::kY16Matrix[outputFormat](
-        static_cast<std::uint8_t*>(destination), static_cast<const std::uint8_t*>(source),
-        pixelCount, byteOrder, shift);
-    return converted ? OSL_ERR_SUCCESS : OSL_ERR_INTERNAL_FAULT;
-  });
-}
+extern "C" {
 
-OSL_API OslErrorCode OslRaw16ImageTransformEx(void* destination, const void* source,
-                                              uint32_t width, uint32_t height,
-                                              uint32_t outputFormat, const SampleInfo16* info) {
-  return GuardMain([&]() -> OslErrorCode {
-    namespace itf = ostrel::interface;
-    if (destination == nullptr || source == nullptr || info == nullptr ||
-        !itf::IsEvenNonZeroSize(width, height)) {
-      return OSL_ERR_BAD_PARAMETER;
-    }
-    // The widest output has eight bytes per pixel.
-    if (!itf::ImageBytesRepresentable(width, height, 8)) return OSL_ERR_BAD_PARAMETER;
-    // Every pattern code is passed on; the kernels read only its two low bits.
-    const std::uint32_t pattern = itf::KernelPatternCode(info->bayerPattern);
-    if (!itf::IsAlignmentFlag(info->alignment)) return OSL_ERR_NOT_IMPLEMENTED;
-    const std::uint32_t shift = itf::SampleShift(info->alignment, info->significantBits);
-    if (outputFormat >= itf::kRaw16Matrix.size()) return OSL_ERR_NOT_IMPLEMENTED;
-    const itf::Raw16Row& row = itf::kRaw16Matrix[outputFormat];
-    if (row.littleEndian == nullptr) return OSL_ERR_NOT_IMPLEMENTED;
-    if (row.requiredBits != 0 && info->significantBits != row.requiredBits) {
-      return OSL_ERR_NOT_IMPLEMENTED;
-    }
-    ostrel::ex16::Raw16Dispatcher dispatcher = nullptr;
-    if (info->byteOrder == 0) {
-      dispatcher = row.littleEndian;
-    } else if (info->byteOrder == 1) {
-      dispatcher = row.bigEndian;
-    } else {
-      return OSL_ERR_INTERNAL_FAULT;
-    }
-    const bool converted =
-        dispatcher(static_cast<std::uint8_t*>(destination),
-                   static_cast<const std::uint8_t*>(source), width, height, pattern, shift);
-    return converted ? OSL_ERR_SUCCESS : OSL_ERR_INTERNAL_FAULT;
-  });
-}
+OSTREL_EXPORT_PAIR_BY_FAMILY(Y16ImageTransformEx, RouteY16Ex,
+                             (void* destination, const void* source, uint32_t pixelCount,
+                              uint32_t outputFormat, const SampleInfo16* info),
+                             (destination, source, pixelCount, outputFormat, info))
+OSTREL_EXPORT_PAIR_BY_FAMILY(Raw16ImageTransformEx, RouteRaw16Ex,
+                             (void* destination, const void* source, uint32_t width,
+                              uint32_t height, uint32_t outputFormat, const SampleInfo16* info),
+                             (destination, source, width, height, outputFormat, info))
+
+}  // extern "C"

@@ -1,84 +1,55 @@
-// Main-family per-source-format transforms of mono in 16-bit words and in
-// the packed layouts: (destination, source, pixel count, OutputFormat code).
-// Checks run in order - null pointers, the source's count rule (-7), the
-// output code (-17) - and nothing is written before they pass.
-#include "ostrel/transform_mono.h"
-
-#include "interface/guard.h"
+// Per-source-format transforms of mono in 16-bit words and in the packed
+// layouts, both families: (destination, source, pixel count, OutputFormat
+// code) around the one route of each source (mono_routes.h).
 #include "interface/mono_routes.h"
 #include "interface/transform_mono_internal.h"
+#include "ostrel/legacy_transform.h"
+#include "ostrel/transform_mono.h"
+
+namespace itf = ostrel::interface;
+using itf::RouteMonoTransform;
+
+#define OSTREL_MONO_PARAMS \
+  (void* destination, const void* source, uint32_t pixelCount, uint32_t outputFormat)
+#define OSTREL_MONO_ARGS(transform) (transform, destination, source, pixelCount, outputFormat)
+#define OSTREL_MAIN_MONO_TRANSFORM(Name, transform) \
+  OSTREL_MAIN_EXPORT(Name, RouteMonoTransform, OSTREL_MONO_PARAMS, OSTREL_MONO_ARGS(transform))
+#define OSTREL_LEGACY_MONO_TRANSFORM(Name, transform) \
+  OSTREL_LEGACY_EXPORT(Name, RouteMonoTransform, OSTREL_MONO_PARAMS, OSTREL_MONO_ARGS(transform))
+// One source's transforms of both families, by their names in each.
+#define OSTREL_MONO_TRANSFORMS(MainName, LegacyName, transform) \
+  OSTREL_MAIN_MONO_TRANSFORM(MainName, transform)               \
+  OSTREL_LEGACY_MONO_TRANSFORM(LegacyName, transform)
 
 namespace ostrel::interface {
-namespace {
 
-bool CountAccepted(MonoSource source, std::uint32_t n) noexcept {
-  switch (source) {
-    case MonoSource::kY12Packed:
-    case MonoSource::kY12p: return n % 2 == 0;  // 0 accepted
-    case MonoSource::kY10p: return true;
-    default: return n != 0;  // the word sources
+#define OSTREL_INTERNAL_MONO_TRANSFORM(Name, transform)                                       \
+  OslErrorCode Name(void* destination, const void* source, std::uint32_t pixelCount,         \
+                    std::uint32_t outputFormat) noexcept {                                   \
+    return Answer<MainFamily>([&] {                                                          \
+      return RouteMonoTransform<MainFamily>(transform, destination, source, pixelCount,      \
+                                            outputFormat);                                   \
+    });                                                                                      \
   }
-}
-
-OslErrorCode RunMonoTransform(MonoSource source, void* destination, const void* sourceData,
-                              std::uint32_t pixelCount, std::uint32_t outputFormat) noexcept {
-  return GuardMain([&]() -> OslErrorCode {
-    if (destination == nullptr || sourceData == nullptr) return OSL_ERR_BAD_PARAMETER;
-    if (!CountAccepted(source, pixelCount)) return OSL_ERR_BAD_PARAMETER;
-    const MonoRoute* route = FindMonoRoute(source, outputFormat);
-    if (route == nullptr) return OSL_ERR_NOT_IMPLEMENTED;
-    return RunMonoRoute(*route, destination, sourceData, pixelCount) ? OSL_ERR_SUCCESS
-                                                                     : OSL_ERR_INTERNAL_FAULT;
-  });
-}
-
-}  // namespace
-
-OslErrorCode Y14ImageTransformLE(void* destination, const void* source, std::uint32_t pixelCount,
-                                 std::uint32_t outputFormat) noexcept {
-  return RunMonoTransform(MonoSource::kY14Le, destination, source, pixelCount, outputFormat);
-}
-
-OslErrorCode Y16ImageTransformLE(void* destination, const void* source, std::uint32_t pixelCount,
-                                 std::uint32_t outputFormat) noexcept {
-  return RunMonoTransform(MonoSource::kY16Le, destination, source, pixelCount, outputFormat);
-}
+OSTREL_INTERNAL_MONO_TRANSFORM(Y14ImageTransformLE, kY14LeTransform)
+OSTREL_INTERNAL_MONO_TRANSFORM(Y16ImageTransformLE, kY16LeTransform)
+#undef OSTREL_INTERNAL_MONO_TRANSFORM
 
 }  // namespace ostrel::interface
 
-using ostrel::interface::MonoSource;
-using ostrel::interface::RunMonoTransform;
-
 extern "C" {
 
-OSL_API OslErrorCode OslY10ImageTransformLE(void* destination, const void* source,
-                                            uint32_t pixelCount, uint32_t outputFormat) {
-  return RunMonoTransform(MonoSource::kY10Le, destination, source, pixelCount, outputFormat);
-}
-
-OSL_API OslErrorCode OslY12ImageTransformLE(void* destination, const void* source,
-                                            uint32_t pixelCount, uint32_t outputFormat) {
-  return RunMonoTransform(MonoSource::kY12Le, destination, source, pixelCount, outputFormat);
-}
-
-OSL_API OslErrorCode OslY16ImageTransform(void* destination, const void* source,
-                                          uint32_t pixelCount, uint32_t outputFormat) {
-  return RunMonoTransform(MonoSource::kY16Be, destination, source, pixelCount, outputFormat);
-}
-
-OSL_API OslErrorCode OslY12PackedImageTransform(void* destination, const void* source,
-                                                uint32_t pixelCount, uint32_t outputFormat) {
-  return RunMonoTransform(MonoSource::kY12Packed, destination, source, pixelCount, outputFormat);
-}
-
-OSL_API OslErrorCode OslY12pImageTransform(void* destination, const void* source,
-                                           uint32_t pixelCount, uint32_t outputFormat) {
-  return RunMonoTransform(MonoSource::kY12p, destination, source, pixelCount, outputFormat);
-}
-
-OSL_API OslErrorCode OslY10pImageTransform(void* destination, const void* source,
-                                           uint32_t pixelCount, uint32_t outputFormat) {
-  return RunMonoTransform(MonoSource::kY10p, destination, source, pixelCount, outputFormat);
-}
+// The older family's names carry no LE suffix, and its Y12p transform reads
+// 12Packed.
+OSTREL_MONO_TRANSFORMS(Y10ImageTransformLE, Y10ImageTransform, itf::kY10LeTransform)
+OSTREL_MONO_TRANSFORMS(Y12ImageTransformLE, Y12ImageTransform, itf::kY12LeTransform)
+OSTREL_MONO_TRANSFORMS(Y12PackedImageTransform, Y12pImageTransform, itf::kY12PackedTransform)
+OSTREL_MONO_TRANSFORMS(Y10pImageTransform, Y10pImageTransform, itf::kY10pTransform)
+// Big-endian Y16 and 12p: main family only.
+OSTREL_MAIN_MONO_TRANSFORM(Y16ImageTransform, itf::kY16BeTransform)
+OSTREL_MAIN_MONO_TRANSFORM(Y12pImageTransform, itf::kY12pTransform)
+// Little-endian Y14 and Y16: the main family's twins are internal (above).
+OSTREL_LEGACY_MONO_TRANSFORM(Y14ImageTransform, itf::kY14LeTransform)
+OSTREL_LEGACY_MONO_TRANSFORM(Y16ImageTransform, itf::kY16LeTransform)
 
 }  // extern "C"

@@ -1,6 +1,7 @@
-// The mono transforms that only the image-transform entry calls: little-endian
-// Y14 and Y16 (value in the low bits). Same signature, checks and statuses as
-// the exported pixel-count transforms of ostrel/transform_mono.h.
+// The main family's little-endian Y14 and Y16 transforms (value in the low
+// bits), which are not exported: the image transform entry takes their
+// route (mono_routes.h) directly. Same signature, checks and statuses as the
+// exported pixel-count transforms of ostrel/transform_mono.h.
 #pragma once
 
 #include <cstdint>

@@ -185,10 +185,11 @@ struct Yuv422GreyOut {
 };
 
 // The outputs above keyed by output code (MONO8 .. YUV422).
-using ByteOutputs =
+using ByteOutputsByCode =
     std::tuple<Mono8Out, Bgr24Out, Bgra32Out, Rgb24Out, Rgba32Out, Mono8Rec709Out, Yuv422GreyOut>;
 template <std::uint32_t kCode>
-using ByteOutputOf = pixel::OutputOfCode<ByteOutputs, kCode>;
-static_assert(pixel::EveryOutputStoresItsCode<ByteOutputs>(), "byte outputs follow the codes");
+using ByteOutputOf = pixel::OutputOfCode<ByteOutputsByCode, kCode>;
+static_assert(pixel::EveryOutputStoresItsCode<ByteOutputsByCode>(),
+              "byte outputs follow the codes");
 
 }  // namespace ostrel::convert

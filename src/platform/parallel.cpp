@@ -9,7 +9,7 @@ namespace ostrel::platform {
 
 namespace detail {
 
-std::atomic<bool> splitEveryIndex{false};
+std::atomic<int> forcedPieces{0};
 
 namespace {
 thread_local bool insideLoopBody = false;

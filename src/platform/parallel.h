@@ -27,6 +27,7 @@
 #include <oneapi/tbb/partitioner.h>
 #include <oneapi/tbb/task_arena.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -49,9 +50,11 @@ int ThreadLimit() noexcept;
 // The calling thread's own arena of `limit` slots (limit > 1).
 oneapi::tbb::task_arena& CallerArena(int limit) noexcept;
 
-// Test seam: every index becomes a task of its own, so that small frames are
-// really split over several workers.
-extern std::atomic<bool> splitEveryIndex;
+// Test seam: when positive, every loop is cut into about that many tasks
+// (at least one index each), so that small frames are really split over
+// several workers while each task still holds runs long enough for the
+// vector bodies.
+extern std::atomic<int> forcedPieces;
 
 // True while this thread runs the body of a loop.
 bool InsideLoopBody() noexcept;
@@ -90,6 +93,15 @@ class LoopBodyScope {
 // This thread's index in the arena it runs in now.
 int ArenaThreadIndex() noexcept;
 
+// Runs one range of a loop's body. Kept out of line, as an outlined parallel
+// region would be: a kernel inlined into the loop machinery can exhaust the
+// compiler's growth budget there and lose the inlining of its own per-pixel
+// helpers.
+template <class Index, class Body>
+[[gnu::noinline]] void RunRange(const Body& body, Index first, Index last) noexcept {
+  body(first, last);
+}
+
 inline std::int64_t GrainFor(std::size_t bytesPerIndex) noexcept {
   if (bytesPerIndex == 0) return 1;
   const std::size_t grain = kTaskBytes / bytesPerIndex;
@@ -108,27 +120,31 @@ inline void ParallelForRanges(Index begin, Index end, const Body& body,
   const std::int64_t last = static_cast<std::int64_t>(end);
   if (first >= last) return;
   const int limit = detail::ThreadLimit();
-  const bool split = detail::splitEveryIndex.load(std::memory_order_relaxed);
-  const std::int64_t grain = split ? 1 : detail::GrainFor(bytesPerIndex);
+  const int pieces = detail::forcedPieces.load(std::memory_order_relaxed);
+  const bool split = pieces > 0;
+  const std::int64_t grain =
+      split ? std::max<std::int64_t>(1, (last - first + pieces - 1) / pieces)
+            : detail::GrainFor(bytesPerIndex);
   if (limit == 1 || detail::InsideLoopBody() || (last - first <= grain && !split)) {
     const detail::LoopBodyScope scope(0);
-    body(static_cast<Index>(first), static_cast<Index>(last));
+    detail::RunRange(body, static_cast<Index>(first), static_cast<Index>(last));
     return;
   }
   const detail::LoopInFlight inFlight;
   if (inFlight.Crowded() && !split) {
     const detail::LoopBodyScope scope(0);
-    body(static_cast<Index>(first), static_cast<Index>(last));
+    detail::RunRange(body, static_cast<Index>(first), static_cast<Index>(last));
     return;
   }
   const auto run = [&] {
     using Range = oneapi::tbb::blocked_range<std::int64_t>;
     const auto task = [&](const Range& range) {
       const detail::LoopBodyScope scope(detail::ArenaThreadIndex());
-      body(static_cast<Index>(range.begin()), static_cast<Index>(range.end()));
+      detail::RunRange(body, static_cast<Index>(range.begin()), static_cast<Index>(range.end()));
     };
     if (split) {
-      oneapi::tbb::parallel_for(Range(first, last, 1), task, oneapi::tbb::simple_partitioner());
+      oneapi::tbb::parallel_for(Range(first, last, static_cast<std::size_t>(grain)), task,
+                                oneapi::tbb::simple_partitioner());
     } else {
       oneapi::tbb::parallel_for(Range(first, last, static_cast<std::size_t>(grain)), task,
                                 oneapi::tbb::auto_partitioner());

@@ -13,10 +13,12 @@
 
 namespace ostrel::test {
 
-// Blocks of 16 and of 32 pixels an output wrote.
+// Blocks of 16 and of 32 pixels an output wrote, and blocks of 32 pixels
+// it took as 16-bit lanes.
 struct BlockCounts {
   std::atomic<long> of16{0};
   std::atomic<long> of32{0};
+  std::atomic<long> words32{0};
 };
 
 // Output as it is, counting its vector blocks into *counts.
@@ -33,6 +35,12 @@ struct CountingOut : Output {
                                         __m256i r) const noexcept {
     counts->of32.fetch_add(1, std::memory_order_relaxed);
     Output::WriteVector32(pixel, b, g, r);
+  }
+  template <class Words>
+  OSTREL_TARGET_AVX2 void WriteWords32(std::uint8_t* pixel, const Words& b, const Words& g,
+                                       const Words& r) const noexcept {
+    counts->words32.fetch_add(1, std::memory_order_relaxed);
+    Output::WriteWords32(pixel, b, g, r);
   }
 #endif
 };

@@ -12,21 +12,22 @@
 namespace ostrel::test {
 
 // While it lives, loops use at most `threads` workers (the calling thread
-// included) and every loop index is a task of its own, so that even a small
-// test frame is really split over the workers.
+// included); with several, every loop is cut into four tasks a worker, so
+// that even a small test frame is really split over the workers. One worker
+// runs each loop as the library would, in runs as long as its grain.
 class ScopedThreads {
  public:
   explicit ScopedThreads(int threads)
       : limit_(oneapi::tbb::global_control::max_allowed_parallelism,
                static_cast<std::size_t>(threads)),
-        savedSplit_(platform::detail::splitEveryIndex.exchange(true)) {}
-  ~ScopedThreads() { platform::detail::splitEveryIndex.store(savedSplit_); }
+        savedPieces_(platform::detail::forcedPieces.exchange(threads > 1 ? 4 * threads : 0)) {}
+  ~ScopedThreads() { platform::detail::forcedPieces.store(savedPieces_); }
   ScopedThreads(const ScopedThreads&) = delete;
   ScopedThreads& operator=(const ScopedThreads&) = delete;
 
  private:
   oneapi::tbb::global_control limit_;
-  bool savedSplit_;
+  int savedPieces_;
 };
 
 // Worker counts the thread-invariance tests compare against one worker.
