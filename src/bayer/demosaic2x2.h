@@ -62,9 +62,11 @@
 // Helpers for writers: Luma<Weights, shift>(rgb) with Rec601 / Rec709
 // weights, TopByte<scale>(v), PutWordLe(p, word) for 16-bit words.
 //
-// Naming a kernel: declare it in a kernels header (as demosaic2x2_kernels.h
-// does) and define it in an instantiation .cpp with
-//   OSTREL_DEFINE_DEMOSAIC2X2(Demosaic2x2Raw12ToBgr24, MySource, Bgr24Out, CopyLastPixel)
+// Naming a kernel: a source's kernels are one table by output code
+// (Demosaic2x2Family, demosaic2x2_table.h), their names entries of it
+// (demosaic2x2_kernels.h); a kernel outside the tables is defined with
+//   OSTREL_DEFINE_DEMOSAIC2X2(Demosaic2x2Raw8ToBgr24_Mono_Direct, Raw8Source, GreyBgr24Out,
+//                             CopyLastPixel)
 // For a stateful source or output, call Demosaic2x2<...>(..., source, output).
 //
 // Optional 16-pixel path (x86): a source of 8-bit site values may declare
