@@ -806,7 +806,8 @@ struct NoRowTable {
 OslErrorCode Route3x3WithoutRowTable(std::uint8_t* d, const std::uint8_t* s, std::uint32_t w,
                                      std::uint32_t h, std::uint32_t code) {
   using ostrel::interface::MainFamily;
-  return MainFamily::From(ostrel::interface::RouteCygm3x3<MainFamily, NoRowTable>(d, s, w, h, code));
+  using ostrel::interface::RouteCygm3x3;
+  return MainFamily::From(RouteCygm3x3<MainFamily, NoRowTable>(d, s, w, h, code));
 }
 
 TEST_F(CygmTransforms, RowTableFailureGivesOutOfMemoryAndWritesNothing) {

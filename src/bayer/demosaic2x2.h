@@ -28,9 +28,10 @@
 // width comes only through the older family's exports: its last pair starts
 // on an odd pixel and takes that pixel's column phase), a destination of
 // width x height x Output::kBytesPerPixel bytes and a size that fits size_t.
-// The engine checks nothing and allocates nothing. A named kernel is declared
-// in a kernels header (demosaic2x2_kernels.h) and defined in an instantiation
-// .cpp with OSTREL_DEFINE_DEMOSAIC2X2(name, Source, Output, Edge).
+// The engine checks nothing and allocates nothing. A source's kernels are one
+// table by output code (Demosaic2x2Family, demosaic2x2_table.h), their names
+// entries of it (demosaic2x2_kernels.h); a kernel outside the tables is
+// defined with OSTREL_DEFINE_DEMOSAIC2X2(name, Source, Output, Edge).
 #pragma once
 
 #include <cstddef>

@@ -36,8 +36,10 @@ OSTREL_KIND_DISPATCHER(Demosaic2x2Raw8ToMono8, kInt8Matrix, (), ())
 OSTREL_KIND_DISPATCHER(Demosaic2x2Raw8ToBgr24, kInt8Matrix, (), ())
 OSTREL_KIND_DISPATCHER(Demosaic2x2Raw12ToBgr24, kInt8Matrix, (), ())
 OSTREL_KIND_DISPATCHER(Demosaic2x2Raw12ToBgr48, kInt16Matrix, (), ())
-OSTREL_KIND_DISPATCHER(Demosaic2x2Raw16ToMono16_Be, kInt16Matrix, (, std::uint32_t shift), (, shift))
-OSTREL_KIND_DISPATCHER(Demosaic2x2Raw16ToBgr48_Be, kInt16Matrix, (, std::uint32_t shift), (, shift))
+OSTREL_KIND_DISPATCHER(Demosaic2x2Raw16ToMono16_Be, kInt16Matrix, (, std::uint32_t shift),
+                       (, shift))
+OSTREL_KIND_DISPATCHER(Demosaic2x2Raw16ToBgr48_Be, kInt16Matrix, (, std::uint32_t shift),
+                       (, shift))
 
 #undef OSTREL_UNPACK
 #undef OSTREL_KIND_DISPATCHER

@@ -3,24 +3,25 @@
 #include "ostrel/geometry.h"
 
 namespace route = ostrel::interface::geometry;
+using ostrel::interface::Verdict;
 using route::PlaneSource;
 
 // Routes of one source, without and with the luma plane.
-#define OSTREL_PLANE_ROUTES(Source)                                                         \
-  template <class Family>                                                                  \
-  ostrel::interface::Verdict Route##Source##Planes(uint8_t* red, uint8_t* green, uint8_t* blue,        \
-                                       const uint8_t* source, uint32_t width,              \
-                                       uint32_t height) noexcept {                         \
-    return route::RouteSplitPlanes<Family, PlaneSource::k##Source, false>(                 \
-        red, green, blue, nullptr, source, width, height);                                 \
+#define OSTREL_PLANE_ROUTES(Source)                                                  \
+  template <class Family>                                                           \
+  Verdict Route##Source##Planes(uint8_t* red, uint8_t* green, uint8_t* blue,        \
+                                const uint8_t* source, uint32_t width,              \
+                                uint32_t height) noexcept {                         \
+    return route::RouteSplitPlanes<Family, PlaneSource::k##Source, false>(          \
+        red, green, blue, nullptr, source, width, height);                          \
   }
-#define OSTREL_PLANE_ROUTES_WITH_LUMA(Source)                                               \
-  template <class Family>                                                                  \
-  ostrel::interface::Verdict Route##Source##PlanesWithLuma(uint8_t* red, uint8_t* green, uint8_t* blue, \
-                                               uint8_t* luma, const uint8_t* source,       \
-                                               uint32_t width, uint32_t height) noexcept {  \
-    return route::RouteSplitPlanes<Family, PlaneSource::k##Source, true>(                  \
-        red, green, blue, luma, source, width, height);                                    \
+#define OSTREL_PLANE_ROUTES_WITH_LUMA(Source)                                        \
+  template <class Family>                                                           \
+  Verdict Route##Source##PlanesWithLuma(uint8_t* red, uint8_t* green, uint8_t* blue, \
+                                        uint8_t* luma, const uint8_t* source,       \
+                                        uint32_t width, uint32_t height) noexcept {  \
+    return route::RouteSplitPlanes<Family, PlaneSource::k##Source, true>(           \
+        red, green, blue, luma, source, width, height);                             \
   }
 
 namespace {
