@@ -27,6 +27,7 @@
 #include "bayer/color_correction.h"
 #include "bayer/demosaic2x2.h"
 #include "bayer/demosaic2x2_legacy.h"
+#include "model/output_kernels.h"
 
 namespace ostrel::bayer {
 
@@ -99,7 +100,6 @@ using ColorMatrixPixelKernel = void (*)(std::uint8_t* destination, const std::ui
 #define OSTREL_DECLARE_COLOR_MATRIX_PIXEL(name)                                            \
   void name(std::uint8_t* destination, const std::uint8_t* source, std::uint32_t width,  \
             std::uint32_t height, const ColorCorrectionRecord* record) noexcept
-#define OSTREL_DECLARE_COLOR_MATRIX_RAW16(name) ColorMatrixRaw16Function name##_Le, name##_Be
 
 // 8-bit Bayer. Mono8, Bgr24 and Mono8Rec709 write the same bytes as the kind-2
 // record-applying kernels of the same outputs (Demosaic2x2Raw8To*_IntMatrix):
@@ -111,29 +111,43 @@ OSTREL_DECLARE_COLOR_MATRIX_BAYER(ColorMatrixRaw8ToMono8Rec709);
 // 12Packed, top byte of each sample.
 OSTREL_DECLARE_COLOR_MATRIX_BAYER(ColorMatrixRaw12ToBgr24);
 
-// 16-bit Bayer, one kernel per byte order (_Le, _Be), samples moved to
+// 16-bit Bayer: one table per byte order by output code, samples moved to
 // 16-bit scale by the call's shift; corrected values saturated to
 // 0..65535, then luma (Rec.601 without rounding, Rec.709 with +128 at
-// 16-bit scale) or channels, shifted down to the output's depth.
-OSTREL_DECLARE_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToMono8);
-OSTREL_DECLARE_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToMono8Rec709);
-OSTREL_DECLARE_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToMono16);
-OSTREL_DECLARE_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToMono16Rec709);
-OSTREL_DECLARE_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToMono10Rec601);
-OSTREL_DECLARE_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToMono10Rec709);
-OSTREL_DECLARE_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToMono12Rec601);
-OSTREL_DECLARE_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToMono12Rec709);
-OSTREL_DECLARE_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToBgr48);
-OSTREL_DECLARE_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToBgr10);
-OSTREL_DECLARE_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToBgr12);
-OSTREL_DECLARE_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToBgra10);
-OSTREL_DECLARE_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToBgra12);
-OSTREL_DECLARE_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToBgra16);
-OSTREL_DECLARE_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToRgb10);
-OSTREL_DECLARE_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToRgb12);
-OSTREL_DECLARE_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToRgba10);
-OSTREL_DECLARE_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToRgba12);
-OSTREL_DECLARE_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToRgba16);
+// 16-bit scale) or channels, shifted down to the output's depth. The
+// kernels by name are entries of those tables (_Le and _Be).
+using ColorMatrixRaw16Table = model::OutputKernelTable<ColorMatrixRaw16Kernel>;
+using ColorMatrixRaw16Codes =
+    model::JoinOutputCodes<model::OutputCodes<MONO8, MONO8_REC709, BGR48, BGRA16, RGBA16>,
+                           model::Mono16Outputs, model::MonoWordOutputs<10>,
+                           model::MonoWordOutputs<12>, model::ColourWordOutputs<10>,
+                           model::ColourWordOutputs<12>>;
+extern const ColorMatrixRaw16Table kColorMatrixRaw16Le;
+extern const ColorMatrixRaw16Table kColorMatrixRaw16Be;
+
+#define OSTREL_NAMED_COLOR_MATRIX_RAW16(name, code)                                   \
+  inline constexpr const ColorMatrixRaw16Kernel& name##_Le = kColorMatrixRaw16Le.kernels[code]; \
+  inline constexpr const ColorMatrixRaw16Kernel& name##_Be = kColorMatrixRaw16Be.kernels[code]
+OSTREL_NAMED_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToMono8, MONO8);
+OSTREL_NAMED_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToMono8Rec709, MONO8_REC709);
+OSTREL_NAMED_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToMono16, MONO16);
+OSTREL_NAMED_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToMono16Rec709, MONO16_REC709);
+OSTREL_NAMED_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToMono10Rec601, MONO10_REC601);
+OSTREL_NAMED_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToMono10Rec709, MONO10_REC709);
+OSTREL_NAMED_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToMono12Rec601, MONO12_REC601);
+OSTREL_NAMED_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToMono12Rec709, MONO12_REC709);
+OSTREL_NAMED_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToBgr48, BGR48);
+OSTREL_NAMED_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToBgr10, BGR10);
+OSTREL_NAMED_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToBgr12, BGR12);
+OSTREL_NAMED_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToBgra10, BGRA10);
+OSTREL_NAMED_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToBgra12, BGRA12);
+OSTREL_NAMED_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToBgra16, BGRA16);
+OSTREL_NAMED_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToRgb10, RGB10);
+OSTREL_NAMED_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToRgb12, RGB12);
+OSTREL_NAMED_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToRgba10, RGBA10);
+OSTREL_NAMED_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToRgba12, RGBA12);
+OSTREL_NAMED_COLOR_MATRIX_RAW16(ColorMatrixRaw16ToRgba16, RGBA16);
+#undef OSTREL_NAMED_COLOR_MATRIX_RAW16
 
 // 8-bit RGB family (the fourth source byte is never read) to the 8-bit
 // colour outputs.
@@ -156,7 +170,6 @@ OSTREL_DECLARE_COLOR_MATRIX_PIXEL(ColorMatrixBgra8ToRgba32);
 
 #undef OSTREL_DECLARE_COLOR_MATRIX_BAYER
 #undef OSTREL_DECLARE_COLOR_MATRIX_PIXEL
-#undef OSTREL_DECLARE_COLOR_MATRIX_RAW16
 
 }  // namespace ostrel::bayer
 

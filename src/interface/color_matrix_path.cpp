@@ -9,6 +9,7 @@
 #include "bayer/demosaic2x2_legacy.h"
 #include "interface/transform_common.h"
 #include "model/output_format_select.h"
+#include "model/output_formats.h"
 
 namespace ostrel::interface {
 namespace {
@@ -27,45 +28,15 @@ constexpr auto kRaw8 = MakeSupportMatrix<ColorMatrixBayerKernel, MONO8_REC709 + 
     {MONO8_REC709, &bayer::ColorMatrixRaw8ToMono8Rec709},
 });
 
-// 16-bit Bayer: the kernels of both byte orders and the bits used the
-// output needs (0: any).
-struct Raw16Row {
-  bayer::ColorMatrixRaw16Kernel littleEndian;
-  bayer::ColorMatrixRaw16Kernel bigEndian;
-  std::uint32_t bitsUsed;
-};
-struct Raw16Table {
-  Raw16Row rows[RGBA16 + 1]{};
-};
-#define OSTREL_RAW16_ROW(code, name, bits) \
-  t.rows[code] = Raw16Row{&bayer::name##_Le, &bayer::name##_Be, bits}
-constexpr Raw16Table MakeRaw16Table() noexcept {
-  Raw16Table t{};
-  OSTREL_RAW16_ROW(MONO8, ColorMatrixRaw16ToMono8, 0);
-  OSTREL_RAW16_ROW(MONO8_REC709, ColorMatrixRaw16ToMono8Rec709, 0);
-  OSTREL_RAW16_ROW(BGR48, ColorMatrixRaw16ToBgr48, 0);
-  OSTREL_RAW16_ROW(MONO16, ColorMatrixRaw16ToMono16, 16);
-  OSTREL_RAW16_ROW(MONO16_REC709, ColorMatrixRaw16ToMono16Rec709, 16);
-  OSTREL_RAW16_ROW(BGRA16, ColorMatrixRaw16ToBgra16, 16);
-  OSTREL_RAW16_ROW(RGBA16, ColorMatrixRaw16ToRgba16, 16);
-  OSTREL_RAW16_ROW(MONO10_REC601, ColorMatrixRaw16ToMono10Rec601, 10);
-  OSTREL_RAW16_ROW(MONO10_REC709, ColorMatrixRaw16ToMono10Rec709, 10);
-  OSTREL_RAW16_ROW(BGR10, ColorMatrixRaw16ToBgr10, 10);
-  OSTREL_RAW16_ROW(BGRA10, ColorMatrixRaw16ToBgra10, 10);
-  OSTREL_RAW16_ROW(RGB10, ColorMatrixRaw16ToRgb10, 10);
-  OSTREL_RAW16_ROW(RGBA10, ColorMatrixRaw16ToRgba10, 10);
-  OSTREL_RAW16_ROW(MONO12_REC601, ColorMatrixRaw16ToMono12Rec601, 12);
-  OSTREL_RAW16_ROW(MONO12_REC709, ColorMatrixRaw16ToMono12Rec709, 12);
-  OSTREL_RAW16_ROW(BGR12, ColorMatrixRaw16ToBgr12, 12);
-  OSTREL_RAW16_ROW(BGRA12, ColorMatrixRaw16ToBgra12, 12);
-  OSTREL_RAW16_ROW(RGB12, ColorMatrixRaw16ToRgb12, 12);
-  OSTREL_RAW16_ROW(RGBA12, ColorMatrixRaw16ToRgba12, 12);
-  return t;
+// 16-bit Bayer: the bits used an output needs (0: any). The 8-bit outputs
+// and BGR48 take any; every other word output only its own depth.
+constexpr std::uint32_t Raw16BitsUsed(std::uint32_t code) noexcept {
+  return model::BytesPerSample(code) == 1 || code == BGR48
+             ? 0u
+             : model::OutputFormatTraits(code).significantBits;
 }
-#undef OSTREL_RAW16_ROW
-constexpr Raw16Table kRaw16 = MakeRaw16Table();
 
-// The 16-bit Bayer rows: the output's row, its bits-used condition, then
+// The 16-bit Bayer route: the output's kernel, its bits-used condition, then
 // the sample layout of the record. Byte order 1 is big-endian, any other
 // value little-endian; alignment 1 (significant bits in the low bits)
 // moves the samples up by 16 - bits used, which needs bits used 8..16, and
@@ -74,15 +45,16 @@ constexpr Raw16Table kRaw16 = MakeRaw16Table();
 OslErrorCode RunRaw16(std::uint32_t code, const OslImage& source, const OslImage& destination,
                       std::uint32_t pattern, const IntMatrixRecord& record) noexcept {
   const OslPixelInfo& info = source.imageInfo.pixelInfo;
-  const Raw16Row& row = kRaw16.rows[code];
-  if (row.littleEndian == nullptr) return OSL_ERR_BAD_PARAMETER;
-  if (row.bitsUsed != 0 && row.bitsUsed != info.bitsUsed) return OSL_ERR_NOT_IMPLEMENTED;
+  const bayer::ColorMatrixRaw16Kernel littleEndian = bayer::kColorMatrixRaw16Le.Find(code);
+  if (littleEndian == nullptr) return OSL_ERR_BAD_PARAMETER;
+  const std::uint32_t bitsUsed = Raw16BitsUsed(code);
+  if (bitsUsed != 0 && bitsUsed != info.bitsUsed) return OSL_ERR_NOT_IMPLEMENTED;
   const bool lowBits = info.alignment == 1;
   const bool bitsUsedInRange = info.bitsUsed >= 8 && info.bitsUsed <= 16;
   if ((lowBits || code == BGR48) && !bitsUsedInRange) return OSL_ERR_NOT_IMPLEMENTED;
   const std::uint32_t shift = lowBits ? 16u - info.bitsUsed : 0u;
   const bayer::ColorMatrixRaw16Kernel kernel =
-      info.byteOrder == 1 ? row.bigEndian : row.littleEndian;
+      info.byteOrder == 1 ? bayer::kColorMatrixRaw16Be.kernels[code] : littleEndian;
   kernel(static_cast<std::uint8_t*>(destination.data),
          static_cast<const std::uint8_t*>(source.data), source.imageInfo.width,
          source.imageInfo.height, pattern, shift, &record.header);
