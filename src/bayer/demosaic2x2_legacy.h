@@ -113,25 +113,24 @@ struct FloatMatrixCorrection {
   }
 };
 
-template <class Channels>
-struct GammaCorrection {
+// The gamma curves of a float record, then (kMatrix) its matrix.
+template <class Channels, bool kMatrix>
+struct FloatRecordCorrection {
   FloatCorrectionRecord record;
-  explicit GammaCorrection(const ColorCorrectionRecord* r) noexcept
+  explicit FloatRecordCorrection(const ColorCorrectionRecord* r) noexcept
       : record(AsFloatCorrection(*r)) {}
   Rgb operator()(Rgb v) const noexcept {
-    return ToRgb(ApplyGammaOnly<Channels::kTop>(record, v.r, v.g, v.b));
+    if constexpr (kMatrix) {
+      return ToRgb(ApplyGammaMatrix<Channels::kTop>(record, v.r, v.g, v.b));
+    } else {
+      return ToRgb(ApplyGammaOnly<Channels::kTop>(record, v.r, v.g, v.b));
+    }
   }
 };
-
 template <class Channels>
-struct GammaMatrixCorrection {
-  FloatCorrectionRecord record;
-  explicit GammaMatrixCorrection(const ColorCorrectionRecord* r) noexcept
-      : record(AsFloatCorrection(*r)) {}
-  Rgb operator()(Rgb v) const noexcept {
-    return ToRgb(ApplyGammaMatrix<Channels::kTop>(record, v.r, v.g, v.b));
-  }
-};
+using GammaCorrection = FloatRecordCorrection<Channels, false>;
+template <class Channels>
+using GammaMatrixCorrection = FloatRecordCorrection<Channels, true>;
 
 namespace detail {
 template <class T, class = void>
