@@ -40,6 +40,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "pixel/byte_outputs.h"
+#include "pixel/cell_values.h"
 #include "pixel/destination_cursor.h"
 #include "pixel/luma_weights.h"
 #include "pixel/output_codes.h"
@@ -55,12 +57,12 @@
 
 namespace ostrel::bayer {
 
-// The cell's colours at the source's scale.
-struct Rgb {
-  std::uint32_t r;
-  std::uint32_t g;
-  std::uint32_t b;
-};
+// The cell's colours at the source's scale, and the steps outputs take
+// from them.
+using pixel::Luma;
+using pixel::PutWordLe;
+using pixel::Rgb;
+using pixel::TopByte;
 
 // ---------------------------------------------------------------------------
 // Source policies: kScaleBits (8: values 0..255, 16: 0..65535), a Row type
@@ -155,24 +157,6 @@ struct Raw16FirstByteSource {
 using pixel::Rec601;
 using pixel::Rec709;
 
-// (wR R + wG G + wB B + round) >> shift; at most 256 x 65535 + 128 < 2^25.
-template <class Weights, int kShift>
-constexpr std::uint32_t Luma(Rgb v) noexcept {
-  return (Weights::kR * v.r + Weights::kG * v.g + Weights::kB * v.b + Weights::kRound) >> kShift;
-}
-
-// Value at scale kScaleBits cut to its top 8 bits.
-template <int kScaleBits>
-constexpr std::uint8_t TopByte(std::uint32_t v) noexcept {
-  static_assert(kScaleBits >= 8 && kScaleBits <= 16, "scale 8..16");
-  return static_cast<std::uint8_t>(v >> (kScaleBits - 8));
-}
-
-inline void PutWordLe(std::uint8_t* p, std::uint32_t word) noexcept {
-  p[0] = static_cast<std::uint8_t>(word);
-  p[1] = static_cast<std::uint8_t>(word >> 8);
-}
-
 // ---------------------------------------------------------------------------
 // Output traits: kBytesPerPixel, kWritesPairs, and Write<kScaleBits>(pixel,
 // rgb) or, for pair outputs, WritePair<kScaleBits>(pair cursor, first,
@@ -251,60 +235,12 @@ using Mono8Out = LumaOut<Weights, 1>;
 template <class Weights>
 using Mono16Out = LumaOut<Weights, 2>;
 
-// Three colour bytes at the given offsets; a fourth byte, if the pixel has
-// one, is never written.
-template <std::size_t kBytes, std::size_t kOffR, std::size_t kOffG, std::size_t kOffB>
-struct Colour8Out {
-  static constexpr std::size_t kBytesPerPixel = kBytes;
-  static constexpr std::uint32_t kStoredChannels = kBytes, kSignificantBits = 8;
-  static constexpr bool kWritesPairs = false;
-  template <int kScaleBits>
-  void Write(std::uint8_t* pixel, Rgb v) const noexcept {
-    pixel[kOffR] = TopByte<kScaleBits>(v.r);
-    pixel[kOffG] = TopByte<kScaleBits>(v.g);
-    pixel[kOffB] = TopByte<kScaleBits>(v.b);
-  }
-#if OSTREL_HAVE_X86_SIMD
-  static constexpr bool kHasVector16 = (kBytes == 3 || kBytes == 4) && kOffR < 3 && kOffG < 3 &&
-                                       kOffB < 3;
-  OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
-                                         __m128i r) const noexcept {
-    __m128i channel[3];
-    channel[kOffR] = r;
-    channel[kOffG] = g;
-    channel[kOffB] = b;
-    if constexpr (kBytes == 3) {
-      vector16::Store3x16(pixel, channel);
-    } else {
-      vector16::Store4x16KeepFourth(pixel, channel);
-    }
-  }
-  static constexpr bool kHasVector32 = kHasVector16;
-  OSTREL_TARGET_AVX2 void WriteVector32(std::uint8_t* pixel, __m256i b, __m256i g,
-                                        __m256i r) const noexcept {
-    __m256i channel[3];
-    channel[kOffR] = r;
-    channel[kOffG] = g;
-    channel[kOffB] = b;
-    if constexpr (kBytes == 3) {
-      vector32::Store3x32(pixel, channel);
-    } else {
-      vector32::Store4x32KeepFourth(pixel, channel);
-    }
-  }
-  // 32 pixels at 16-bit scale: their top bytes, as Write<16> takes them.
-  static constexpr bool kHasWords32 = kHasVector32;
-  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void WriteWords32(
-      std::uint8_t* pixel, const vector32::Words32& b, const vector32::Words32& g,
-      const vector32::Words32& r) const noexcept {
-    WriteVector32(pixel, vector32::TopBytes32(b), vector32::TopBytes32(g), vector32::TopBytes32(r));
-  }
-#endif
-};
-using Bgr24Out = Colour8Out<3, 2, 1, 0>;
-using Rgb24Out = Colour8Out<3, 0, 1, 2>;
-using Bgra32Out = Colour8Out<4, 2, 1, 0>;
-using Rgba32Out = Colour8Out<4, 0, 1, 2>;
+// The colour-byte outputs are the per-pixel frame's (pixel/byte_outputs.h),
+// which carry the engine's interface too.
+using convert::Bgr24Out;
+using convert::Bgra32Out;
+using convert::Rgb24Out;
+using convert::Rgba32Out;
 
 // The Rec.601 luma byte in all three bytes of a BGR24 pixel.
 struct GreyBgr24Out {

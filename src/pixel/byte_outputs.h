@@ -9,9 +9,13 @@
 #include <tuple>
 
 #include "pixel/byte_shuffle_avx2.h"
+#include "pixel/cell_values.h"
 #include "pixel/luma_weights.h"
 #include "pixel/output_codes.h"
 #include "pixel/per_pixel.h"
+#include "pixel/vector16.h"
+#include "pixel/vector32.h"
+#include "platform/cpu.h"
 
 namespace ostrel::convert {
 
@@ -60,6 +64,55 @@ struct ChannelOut : PixelByPixel<ChannelOut<kBytes, kR, kG, kB>> {
   // Four-byte pixels are written as whole words: byte k of a word in memory
   // is bits 8k..8k+7 on little-endian targets.
   static constexpr bool kWholeWords = kBytes == 4 && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+  // The 2x2 engine's interface: a cell's colours at the source's scale, one
+  // pixel at a time, 16 or 32 pixels of 8-bit channels, or 32 pixels at
+  // 16-bit scale. The fourth byte, if the pixel has one, is never written.
+  static constexpr bool kWritesPairs = false;
+  template <int kScaleBits>
+  void Write(std::uint8_t* out, pixel::Rgb v) const noexcept {
+    out[kR] = pixel::TopByte<kScaleBits>(v.r);
+    out[kG] = pixel::TopByte<kScaleBits>(v.g);
+    out[kB] = pixel::TopByte<kScaleBits>(v.b);
+  }
+#if OSTREL_HAVE_X86_SIMD
+  static constexpr bool kHasVector16 = (kBytes == 3 || kBytes == 4) && kR < 3 && kG < 3 &&
+                                       kB < 3;
+  OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
+                                         __m128i r) const noexcept {
+    __m128i channel[3];
+    channel[kR] = r;
+    channel[kG] = g;
+    channel[kB] = b;
+    if constexpr (kBytes == 3) {
+      bayer::vector16::Store3x16(pixel, channel);
+    } else {
+      bayer::vector16::Store4x16KeepFourth(pixel, channel);
+    }
+  }
+  static constexpr bool kHasVector32 = kHasVector16;
+  OSTREL_TARGET_AVX2 void WriteVector32(std::uint8_t* pixel, __m256i b, __m256i g,
+                                        __m256i r) const noexcept {
+    __m256i channel[3];
+    channel[kR] = r;
+    channel[kG] = g;
+    channel[kB] = b;
+    if constexpr (kBytes == 3) {
+      bayer::vector32::Store3x32(pixel, channel);
+    } else {
+      bayer::vector32::Store4x32KeepFourth(pixel, channel);
+    }
+  }
+  // 32 pixels at 16-bit scale: their top bytes, as Write<16> takes them.
+  static constexpr bool kHasWords32 = kHasVector32;
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void WriteWords32(
+      std::uint8_t* pixel, const bayer::vector32::Words32& b, const bayer::vector32::Words32& g,
+      const bayer::vector32::Words32& r) const noexcept {
+    using bayer::vector32::TopBytes32;
+    WriteVector32(pixel, TopBytes32(b), TopBytes32(g), TopBytes32(r));
+  }
+#endif
+
   static void Put(std::uint8_t* pixel, const ColorPixel& c) noexcept {
     if constexpr (kWholeWords) {
       // One 32-bit word per pixel with byte 3 carried over from what the
