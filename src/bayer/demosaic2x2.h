@@ -169,67 +169,9 @@ using pixel::Rec709;
 //
 // The 8-bit output codes.
 
-// Luma in one byte (the weighted sum shifted down by the source's scale)
-// or in one little-endian word holding (weighted sum) >> 8: from an 8-bit
-// source the 8-bit luma zero-extended, from a 16-bit-scale source the
-// 16-bit luma.
-template <class Weights, std::size_t kBytes>
-struct LumaOut {
-  static_assert(kBytes == 1 || kBytes == 2, "a luma byte or a luma word");
-  static constexpr std::size_t kBytesPerPixel = kBytes;
-  static constexpr std::uint32_t kStoredChannels = 1, kSignificantBits = 8 * kBytes;
-  static constexpr bool kWritesPairs = false;
-  template <int kScaleBits>
-  void Write(std::uint8_t* pixel, Rgb v) const noexcept {
-    if constexpr (kBytes == 1) {
-      pixel[0] = static_cast<std::uint8_t>(Luma<Weights, kScaleBits>(v));
-    } else {
-      PutWordLe(pixel, Luma<Weights, 8>(v));
-    }
-  }
-#if OSTREL_HAVE_X86_SIMD
-  static constexpr bool kHasVector16 = true;
-  OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
-                                         __m128i r) const noexcept {
-    __m128i low, high;
-    vector16::Luma16<Weights>(r, g, b, &low, &high);
-    if constexpr (kBytes == 1) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(low, high));
-    } else {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), low);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + 16), high);
-    }
-  }
-  static constexpr bool kHasVector32 = true;
-  OSTREL_TARGET_AVX2 void WriteVector32(std::uint8_t* pixel, __m256i b, __m256i g,
-                                        __m256i r) const noexcept {
-    if constexpr (kBytes == 1) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel),
-                          vector32::LumaBytes32<Weights>(r, g, b));
-    } else {
-      vector32::StoreLumaWords32<Weights>(pixel, r, g, b);
-    }
-  }
-  // 32 pixels at 16-bit scale: Write<16>'s bytes.
-  static constexpr bool kHasWords32 = true;
-  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void WriteWords32(
-      std::uint8_t* pixel, const vector32::Words32& b, const vector32::Words32& g,
-      const vector32::Words32& r) const noexcept {
-    constexpr int kShift = kBytes == 1 ? 16 : 8;
-    const __m256i low = vector32::BiasedLuma16<Weights, kShift>(r.lo, g.lo, b.lo);
-    const __m256i high = vector32::BiasedLuma16<Weights, kShift>(r.hi, g.hi, b.hi);
-    auto* const at = reinterpret_cast<__m256i*>(pixel);
-    if constexpr (kBytes == 1) {
-      const __m256i bytes = _mm256_packs_epi16(low, high);
-      _mm256_storeu_si256(at, _mm256_xor_si256(bytes, _mm256_set1_epi8(static_cast<char>(0x80))));
-    } else {
-      const __m256i bias = _mm256_set1_epi16(static_cast<short>(0x8000));
-      _mm256_storeu_si256(at, _mm256_xor_si256(_mm256_permute2x128_si256(low, high, 0x20), bias));
-      _mm256_storeu_si256(at + 1, _mm256_xor_si256(_mm256_permute2x128_si256(low, high, 0x31), bias));
-    }
-  }
-#endif
-};
+// The luma outputs are the per-pixel frame's (pixel/byte_outputs.h), which
+// carry the engine's interface too.
+using convert::LumaOut;
 template <class Weights>
 using Mono8Out = LumaOut<Weights, 1>;
 template <class Weights>

@@ -178,11 +178,10 @@ struct CygmStore32<CygmByteOut<ChannelOut<kBytes, kR, kG, kB>>> {
   }
 };
 
-template <std::int32_t kWr, std::int32_t kWg, std::int32_t kWb, std::int32_t kRounding>
-struct CygmStore32<CygmByteOut<LumaOut<kWr, kWg, kWb, kRounding>>> {
+template <class Weights>
+struct CygmStore32<CygmByteOut<LumaOut<Weights, 1>>> {
   static constexpr bool kHas = true;
   OSTREL_TARGET_AVX2 static void Store(std::uint8_t* pixel, const CygmRgb32& p) noexcept {
-    using Weights = LumaWeights<LumaOut<kWr, kWg, kWb, kRounding>>;
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel),
                         bayer::vector32::LumaBytes32<Weights>(p.r, p.g, p.b));
   }

@@ -19,22 +19,85 @@
 
 namespace ostrel::convert {
 
-// One luma byte: (wr R + wg G + wb B + rounding) >> 8, weights summing to 256,
-// so a grey pixel is its own luma and is written as is.
-template <std::int32_t kWr, std::int32_t kWg, std::int32_t kWb, std::int32_t kRounding>
-struct LumaOut : PixelByPixel<LumaOut<kWr, kWg, kWb, kRounding>> {
-  static_assert(kWr + kWg + kWb == 256, "grey must map to itself");
-  static constexpr std::size_t kBytesPerPixel = 1;
-  static constexpr std::uint32_t kStoredChannels = 1, kSignificantBits = 8;
+// Luma: (wR R + wG G + wB B + rounding) >> 8, weights summing to 256, so a
+// grey pixel is its own luma and is written as is. For the per-pixel frame
+// one byte; for the 2x2 engine one byte (the weighted sum shifted down by
+// the source's scale) or one little-endian word holding (weighted sum) >> 8:
+// from an 8-bit source the 8-bit luma zero-extended, from a 16-bit-scale
+// source the 16-bit luma.
+template <class Weights, std::size_t kBytes = 1>
+struct LumaOut : PixelByPixel<LumaOut<Weights, kBytes>> {
+  static_assert(Weights::kR + Weights::kG + Weights::kB == 256, "grey must map to itself");
+  static_assert(kBytes == 1 || kBytes == 2, "a luma byte or a luma word");
+  static constexpr std::size_t kBytesPerPixel = kBytes;
+  static constexpr std::uint32_t kStoredChannels = 1, kSignificantBits = 8 * kBytes;
+
+  // The per-pixel frame's interface (luma bytes only).
   static void Put(std::uint8_t* pixel, const ColorPixel& c) noexcept {
-    pixel[0] = static_cast<std::uint8_t>((kWr * c.r + kWg * c.g + kWb * c.b + kRounding) >> 8);
+    static_assert(kBytes == 1, "the per-pixel frame writes luma bytes");
+    pixel[0] = static_cast<std::uint8_t>(
+        (Weights::kR * c.r + Weights::kG * c.g + Weights::kB * c.b + Weights::kRound) >> 8);
   }
   static void Put(std::uint8_t* pixel, const ColorAlphaPixel& c) noexcept {
     Put(pixel, ColorPixel{c.r, c.g, c.b});
   }
   static void Put(std::uint8_t* pixel, const GreyPixel& grey) noexcept {
+    static_assert(kBytes == 1, "the per-pixel frame writes luma bytes");
     pixel[0] = static_cast<std::uint8_t>(grey.value);
   }
+
+  // The 2x2 engine's interface.
+  static constexpr bool kWritesPairs = false;
+  template <int kScaleBits>
+  void Write(std::uint8_t* out, pixel::Rgb v) const noexcept {
+    if constexpr (kBytes == 1) {
+      out[0] = static_cast<std::uint8_t>(pixel::Luma<Weights, kScaleBits>(v));
+    } else {
+      pixel::PutWordLe(out, pixel::Luma<Weights, 8>(v));
+    }
+  }
+#if OSTREL_HAVE_X86_SIMD
+  static constexpr bool kHasVector16 = true;
+  OSTREL_TARGET_SSSE3 void WriteVector16(std::uint8_t* pixel, __m128i b, __m128i g,
+                                         __m128i r) const noexcept {
+    __m128i low, high;
+    bayer::vector16::Luma16<Weights>(r, g, b, &low, &high);
+    if constexpr (kBytes == 1) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm_packus_epi16(low, high));
+    } else {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), low);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + 16), high);
+    }
+  }
+  static constexpr bool kHasVector32 = true;
+  OSTREL_TARGET_AVX2 void WriteVector32(std::uint8_t* pixel, __m256i b, __m256i g,
+                                        __m256i r) const noexcept {
+    if constexpr (kBytes == 1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel),
+                          bayer::vector32::LumaBytes32<Weights>(r, g, b));
+    } else {
+      bayer::vector32::StoreLumaWords32<Weights>(pixel, r, g, b);
+    }
+  }
+  // 32 pixels at 16-bit scale: Write<16>'s bytes.
+  static constexpr bool kHasWords32 = true;
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void WriteWords32(
+      std::uint8_t* pixel, const bayer::vector32::Words32& b, const bayer::vector32::Words32& g,
+      const bayer::vector32::Words32& r) const noexcept {
+    constexpr int kShift = kBytes == 1 ? 16 : 8;
+    const __m256i low = bayer::vector32::BiasedLuma16<Weights, kShift>(r.lo, g.lo, b.lo);
+    const __m256i high = bayer::vector32::BiasedLuma16<Weights, kShift>(r.hi, g.hi, b.hi);
+    auto* const at = reinterpret_cast<__m256i*>(pixel);
+    if constexpr (kBytes == 1) {
+      const __m256i bytes = _mm256_packs_epi16(low, high);
+      _mm256_storeu_si256(at, _mm256_xor_si256(bytes, _mm256_set1_epi8(static_cast<char>(0x80))));
+    } else {
+      const __m256i bias = _mm256_set1_epi16(static_cast<short>(0x8000));
+      _mm256_storeu_si256(at, _mm256_xor_si256(_mm256_permute2x128_si256(low, high, 0x20), bias));
+      _mm256_storeu_si256(at + 1, _mm256_xor_si256(_mm256_permute2x128_si256(low, high, 0x31), bias));
+    }
+  }
+#endif
 };
 
 // The weights of a luma output (for vector luma paths).
@@ -42,14 +105,15 @@ template <class Output>
 struct LumaWeights {
   static constexpr bool kIs = false;
 };
-template <std::int32_t kWr, std::int32_t kWg, std::int32_t kWb, std::int32_t kRounding>
-struct LumaWeights<LumaOut<kWr, kWg, kWb, kRounding>> {
+template <class Weights, std::size_t kBytes>
+struct LumaWeights<LumaOut<Weights, kBytes>> {
   static constexpr bool kIs = true;
-  static constexpr std::int32_t kR = kWr, kG = kWg, kB = kWb, kRound = kRounding;
+  static constexpr std::int32_t kR = Weights::kR, kG = Weights::kG, kB = Weights::kB,
+                                kRound = Weights::kRound;
 };
 
 template <class Weights>
-using WeightedLumaOut = LumaOut<Weights::kR, Weights::kG, Weights::kB, Weights::kRound>;
+using WeightedLumaOut = LumaOut<Weights, 1>;
 using Mono8Out = WeightedLumaOut<pixel::Rec601>;
 using Mono8Rec709Out = WeightedLumaOut<pixel::Rec709>;
 
