@@ -244,6 +244,23 @@ struct LumaOut {
       _mm256_storeu_si256(at + 1, _mm256_xor_si256(_mm256_permute2x128_si256(low, high, 0x31), bias));
     }
   }
+  // 32 pixels from their cells' sites, right-aligned kBits-bit samples of
+  // column phase kC0 at the first pixel (the engine's 16-bit-lane path for
+  // luma: no colour is formed on the way): Write<16>'s bytes.
+  static constexpr bool kHasLumaSites32 = Weights::kG % 2 == 0;
+  template <unsigned kC0, unsigned kBits>
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void WriteLumaSites32(
+      std::uint8_t* pixel, const vector32::Sites32& red, const vector32::Sites32& blue) const noexcept {
+    constexpr int kShift = kBytes == 1 ? 16 : 8;
+    const vector32::Words32 y = vector32::CellLuma32<Weights, kC0, kBits, kShift>(red, blue);
+    auto* const at = reinterpret_cast<__m256i*>(pixel);
+    if constexpr (kBytes == 1) {
+      _mm256_storeu_si256(at, _mm256_packus_epi16(y.lo, y.hi));
+    } else {
+      _mm256_storeu_si256(at, _mm256_permute2x128_si256(y.lo, y.hi, 0x20));
+      _mm256_storeu_si256(at + 1, _mm256_permute2x128_si256(y.lo, y.hi, 0x31));
+    }
+  }
 #endif
 };
 template <class Weights>
@@ -668,22 +685,23 @@ OSTREL_TARGET_AVX2 void Row2x2Vector32(const typename Source::Row& redLine,
 struct WordsLines {
   __m256i lo, hi, next;
 };
+// The sites one further on than lo and hi: lo's lanes from hi's first,
+// hi's from the first of lo's high half and of next's low half.
+[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void SitesOneOn(const WordsLines& line,
+                                                                 __m256i (&on)[2]) noexcept {
+  on[0] = _mm256_alignr_epi8(line.hi, line.lo, 2);
+  on[1] = _mm256_alignr_epi8(_mm256_permute2x128_si256(line.lo, line.next, 0x21), line.hi, 2);
+}
+
 template <unsigned kC0, class Output>
 [[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void WordsBlock32(std::uint8_t* pixel,
                                                                    const Output& out,
                                                                    const WordsLines& red,
                                                                    const WordsLines& blue) noexcept {
   constexpr int kPhase1Lanes = kC0 == 0 ? 0xAA : 0x55;
-  // Sites one further on: lo's lanes from hi's first, hi's from the first of
-  // lo's high half and of next's low half.
-  const auto on = [](const WordsLines& line, __m256i* lo,
-                     __m256i* hi) __attribute__((always_inline)) OSTREL_TARGET_AVX2 {
-    *lo = _mm256_alignr_epi8(line.hi, line.lo, 2);
-    *hi = _mm256_alignr_epi8(_mm256_permute2x128_si256(line.lo, line.next, 0x21), line.hi, 2);
-  };
   __m256i red1[2], blue1[2];
-  on(red, &red1[0], &red1[1]);
-  on(blue, &blue1[0], &blue1[1]);
+  SitesOneOn(red, red1);
+  SitesOneOn(blue, blue1);
   const __m256i red0[2] = {red.lo, red.hi};
   const __m256i blue0[2] = {blue.lo, blue.hi};
   __m256i rgb[3][2];
@@ -697,6 +715,28 @@ template <unsigned kC0, class Output>
   out.WriteWords32(pixel, vector32::Words32{rgb[2][0], rgb[2][1]},
                    vector32::Words32{rgb[1][0], rgb[1][1]},
                    vector32::Words32{rgb[0][0], rgb[0][1]});
+}
+
+// Whether an output weighs the cells' sites itself (kHasLumaSites32): the
+// source then gives its samples right-aligned and no colour is formed.
+template <class T, class = void>
+struct HasLumaSites32 : std::false_type {};
+template <class T>
+struct HasLumaSites32<T, std::void_t<decltype(T::kHasLumaSites32)>>
+    : std::bool_constant<T::kHasLumaSites32> {};
+
+// Pixels x .. x+31 from right-aligned lanes in the WordsLines order, for an
+// output that weighs the sites.
+template <unsigned kC0, unsigned kBits, class Output>
+[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void SitesBlock32(std::uint8_t* pixel,
+                                                                   const Output& out,
+                                                                   const WordsLines& red,
+                                                                   const WordsLines& blue) noexcept {
+  vector32::Sites32 redSites{{red.lo, red.hi}, {}};
+  vector32::Sites32 blueSites{{blue.lo, blue.hi}, {}};
+  SitesOneOn(red, redSites.on);
+  SitesOneOn(blue, blueSites.on);
+  out.template WriteLumaSites32<kC0, kBits>(pixel, redSites, blueSites);
 }
 
 // A row in blocks of 32 pixels from the source's 16-bit lanes, while a block
@@ -714,8 +754,26 @@ OSTREL_TARGET_AVX2 void Row2x2Words(const typename Source::Row& redLine,
                                     std::size_t limit, const Output& out) noexcept {
   static_assert(Source::kBits <= 15, "even values: the green average needs no correction");
   constexpr std::size_t kBpp = Output::kBytesPerPixel;
-  const typename Source::WordsReader reds(redLine);
-  const typename Source::WordsReader blues(blueLine);
+  constexpr bool kSites = HasLumaSites32<Output>::value;
+  using Reader = typename Source::WordsReader;
+  const Reader readRed(redLine);
+  const Reader readBlue(blueLine);
+  // Samples right-aligned for an output that weighs the sites, MSB-aligned
+  // (the source's scale) for the others.
+  const struct {
+    const Reader& reader;
+    [[gnu::always_inline]] OSTREL_TARGET_AVX2 __m256i Load(std::size_t at) const noexcept {
+      return reader.template Load<kSites>(at);
+    }
+  } reds{readRed}, blues{readBlue};
+  const auto block = [&out](std::uint8_t* pixel, const WordsLines& red, const WordsLines& blue)
+                         __attribute__((always_inline)) OSTREL_TARGET_AVX2 {
+    if constexpr (kSites) {
+      SitesBlock32<kC0, Source::kBits>(pixel, out, red, blue);
+    } else {
+      WordsBlock32<kC0>(pixel, out, red, blue);
+    }
+  };
   std::uint8_t* const dst = row.current;
   const std::size_t last = width - 2;
   // Block x loads from x, x+8 and x+32, each reading 24 sites' lanes.
@@ -729,7 +787,7 @@ OSTREL_TARGET_AVX2 void Row2x2Words(const typename Source::Row& redLine,
       red.next = reds.Load(x + 32);
       blue.hi = blues.Load(x + 8);
       blue.next = blues.Load(x + 32);
-      WordsBlock32<kC0>(dst + x * kBpp, out, red, blue);
+      block(dst + x * kBpp, red, blue);
       red.lo = red.next;
       blue.lo = blue.next;
     }
@@ -737,7 +795,7 @@ OSTREL_TARGET_AVX2 void Row2x2Words(const typename Source::Row& redLine,
     if (x < last && final + 32 > x && fits(final)) {
       red = WordsLines{reds.Load(final), reds.Load(final + 8), reds.Load(final + 32)};
       blue = WordsLines{blues.Load(final), blues.Load(final + 8), blues.Load(final + 32)};
-      WordsBlock32<kC0>(dst + final * kBpp, out, red, blue);
+      block(dst + final * kBpp, red, blue);
       x = final + 32;
     }
   }
