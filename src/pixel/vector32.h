@@ -103,7 +103,7 @@ OSTREL_TARGET_AVX2 inline __m256i Load32(const std::uint8_t* p) noexcept {
 }
 
 // 32 pixels of 3 bytes (96 bytes): channel vectors by byte offset.
-OSTREL_TARGET_AVX2 inline void Store3x32(std::uint8_t* pixel, const __m256i (&channel)[3]) noexcept {
+[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void Store3x32(std::uint8_t* pixel, const __m256i (&channel)[3]) noexcept {
   const auto& m = kInterleave3x32;
   const __m256i s0 = _mm256_shuffle_epi8(channel[0], Load32(m.spread[0]));
   const __m256i s1 = _mm256_shuffle_epi8(channel[1], Load32(m.spread[1]));
@@ -122,7 +122,7 @@ OSTREL_TARGET_AVX2 inline void Store3x32(std::uint8_t* pixel, const __m256i (&ch
 
 // 32 pixels of 4 bytes (128 bytes): channel vectors for offsets 0, 1, 2;
 // the fourth byte of every pixel keeps what the destination holds.
-OSTREL_TARGET_AVX2 inline void Store4x32KeepFourth(std::uint8_t* pixel,
+[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void Store4x32KeepFourth(std::uint8_t* pixel,
                                                    const __m256i (&channel)[3]) noexcept {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i keep = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
