@@ -6,8 +6,9 @@
 // of red + column of red in the top-left cell; only bits 0 and 1 are read, so
 // 0xFFFFFFFF acts as 3) gives each row and column its phase from its absolute
 // index, so any split of rows over workers writes the same bytes. Rows
-// 0 .. height-2 are computed in one parallel loop (LaunchRowsCopyLast); row
-// height-1 is then a copy of row height-2, made on the calling thread.
+// 0 .. height-2 are computed in one parallel loop (LaunchRowsCopyLast, or
+// LaunchRowGroupsCopyLast for row pairs); row height-1 is then a copy of row
+// height-2, made on the calling thread.
 //
 // The axes, each a compile-time parameter, so the inner loop has no branch
 // on pattern, format or byte order:
@@ -21,8 +22,9 @@
 // - kTeam: the parallel loop, or the rows in order on the calling thread.
 // Where source and output both offer them, rows run in vector blocks of 16
 // (SSSE3) or 32 (AVX2) pixels of 8-bit channels, or of 32 pixels on 16-bit
-// lanes (AVX2) for sources at scale 16, as far as platform::WidestIsa()
-// allows; every path writes the bytes of the per-pixel one.
+// lanes (AVX2) for sources at scale 16, two rows at a time, as far as
+// platform::WidestIsa() allows; every path writes the bytes of the
+// per-pixel one.
 //
 // Callers guarantee non-null buffers, width and height even and >= 2 (an odd
 // width comes only through the older family's exports: its last pair starts
@@ -71,8 +73,9 @@ struct Rgb {
 // kHasVector32 / Load32(row, x) (32 sites). Sources at scale 16 may add
 // kHasWords16, a WordsReader built from a Row whose Load(x) gives sites
 // x .. x+7 and x+16 .. x+23 (x a multiple of 8) in the 16-bit lanes of an
-// __m256i, and WordsLimit(width, height, y): loads of row y read nothing past
-// the source while x + 24 <= that count.
+// __m256i (Load<true>(x): the same samples right-aligned), and
+// WordsLimit(width, height, y): loads of row y read nothing past the source
+// while x + 24 <= that count.
 
 // One byte per site.
 struct Raw8Source {
@@ -182,7 +185,9 @@ inline void PutWordLe(std::uint8_t* p, std::uint32_t word) noexcept {
 // WriteVector16(pixel, b, g, r) for 16 pixels of 8-bit channels (with
 // Vector16Usable() when that depends on their state), kHasVector32 /
 // WriteVector32 for 32, and kHasWords32 / WriteWords32(pixel, b, g, r) for
-// 32 pixels at scale 16 (vector32::Words32).
+// 32 pixels at scale 16 (vector32::Words32). A luma output may instead take
+// the cells' sites themselves: kHasLumaSites32 / WriteLumaSites32<kC0,
+// kBits>(pixel, red, blue), right-aligned samples (vector32::Sites32).
 //
 // The 8-bit output codes.
 
