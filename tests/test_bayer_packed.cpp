@@ -455,6 +455,42 @@ TEST(Demosaic2x2Packed, VectorPathsWriteThePerPixelBytes) {
   }
 }
 
+// The luma blocks weigh the sites in 32-bit sums: samples at full scale,
+// zero and alternating between them reach the largest sums, the rounding
+// and the clamp of the pack, in every column and row phase.
+TEST(Demosaic2x2Packed, LumaBlocksAtExtremeSamples) {
+  const std::vector<VectorCase> cases = {
+      Paths<b::Packed10pSource, b::Mono8Out<b::Rec601>, b::CopyLastPixel>("Raw10pToMono8", false),
+      Paths<b::Packed10pSource, b::Mono8Out<b::Rec709>, b::CopyLastPixel>("Raw10pToMono8Rec709", false),
+      Paths<b::Packed10pSource, b::Mono16Out<b::Rec601>, b::CopyLastPixel>("Raw10pToMono16", false),
+      Paths<b::Packed10pSource, b::Mono16Out<b::Rec709>, b::CopyLastPixel>("Raw10pToMono16Rec709", false),
+      Paths<b::Packed12pSource, b::Mono8Out<b::Rec601>, b::CopyLastPixel>("Raw12pToMono8", false),
+      Paths<b::Packed12pSource, b::Mono8Out<b::Rec709>, b::CopyLastPixel>("Raw12pToMono8Rec709", false),
+      Paths<b::Packed12pSource, b::Mono16Out<b::Rec601>, b::CopyLastPixel>("Raw12pToMono16", false),
+      Paths<b::Packed12pSource, b::Mono16Out<b::Rec709>, b::CopyLastPixel>("Raw12pToMono16Rec709", false)};
+  const std::size_t w = 98, h = 5;
+  for (const VectorCase& v : cases) {
+    const Case& c = Find(v.name);
+    const std::uint32_t full = (1u << DepthOf(c.family)) - 1u;
+    // Every site full, none, then full on one of the four sites of a cell.
+    for (int fill = 0; fill < 6; ++fill) {
+      std::vector<std::uint32_t> samples(w * h);
+      for (std::size_t i = 0; i < samples.size(); ++i) {
+        const std::size_t site = (i / w % 2) * 2 + i % w % 2;
+        samples[i] = fill == 0 ? full : fill == 1 ? 0 : (site == static_cast<std::size_t>(fill - 2) ? full : 0);
+      }
+      const ostrel::test::EndGuardedSource src(Pack(c.family, samples));
+      for (const std::uint32_t code : {0u, 1u, 2u, 3u}) {
+        GuardedBuffer want(w * h * BytesPerPixel(c)), got(want.size());
+        v.perPixel(want.data(), src.data(), w, h, code);
+        v.fast(got.data(), src.data(), w, h, code);
+        ASSERT_TRUE(got.GuardsIntact()) << v.name;
+        ASSERT_EQ(got.Contents(), want.Contents()) << v.name << " fill " << fill << " code " << code;
+      }
+    }
+  }
+}
+
 // The vector paths really run on frames wide enough for them: 10p and 12p
 // through 16-bit lanes, 12Packed in 32-pixel blocks (where the processor has
 // AVX2; the 16-pixel blocks where it has SSSE3 only).

@@ -6,8 +6,9 @@
 // of red + column of red in the top-left cell; only bits 0 and 1 are read, so
 // 0xFFFFFFFF acts as 3) gives each row and column its phase from its absolute
 // index, so any split of rows over workers writes the same bytes. Rows
-// 0 .. height-2 are computed in one parallel loop (LaunchRowsCopyLast); row
-// height-1 is then a copy of row height-2, made on the calling thread.
+// 0 .. height-2 are computed in one parallel loop (LaunchRowsCopyLast, or
+// LaunchRowGroupsCopyLast for row pairs); row height-1 is then a copy of row
+// height-2, made on the calling thread.
 //
 // The axes, each a compile-time parameter, so the inner loop has no branch
 // on pattern, format or byte order:
@@ -21,8 +22,9 @@
 // - kTeam: the parallel loop, or the rows in order on the calling thread.
 // Where source and output both offer them, rows run in vector blocks of 16
 // (SSSE3) or 32 (AVX2) pixels of 8-bit channels, or of 32 pixels on 16-bit
-// lanes (AVX2) for sources at scale 16, as far as platform::WidestIsa()
-// allows; every path writes the bytes of the per-pixel one.
+// lanes (AVX2) for sources at scale 16, two rows at a time, as far as
+// platform::WidestIsa() allows; every path writes the bytes of the
+// per-pixel one.
 //
 // Callers guarantee non-null buffers, width and height even and >= 2 (an odd
 // width comes only through the older family's exports: its last pair starts
@@ -34,6 +36,7 @@
 // defined with OSTREL_DEFINE_DEMOSAIC2X2(name, Source, Output, Edge).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -72,8 +75,9 @@ using pixel::TopByte;
 // kHasVector32 / Load32(row, x) (32 sites). Sources at scale 16 may add
 // kHasWords16, a WordsReader built from a Row whose Load(x) gives sites
 // x .. x+7 and x+16 .. x+23 (x a multiple of 8) in the 16-bit lanes of an
-// __m256i, and WordsLimit(width, height, y): loads of row y read nothing past
-// the source while x + 24 <= that count.
+// __m256i (Load<true>(x): the same samples right-aligned), and
+// WordsLimit(width, height, y): loads of row y read nothing past the source
+// while x + 24 <= that count.
 
 // One byte per site.
 struct Raw8Source {
@@ -165,7 +169,9 @@ using pixel::Rec709;
 // WriteVector16(pixel, b, g, r) for 16 pixels of 8-bit channels (with
 // Vector16Usable() when that depends on their state), kHasVector32 /
 // WriteVector32 for 32, and kHasWords32 / WriteWords32(pixel, b, g, r) for
-// 32 pixels at scale 16 (vector32::Words32).
+// 32 pixels at scale 16 (vector32::Words32). A luma output may instead take
+// the cells' sites themselves: kHasLumaSites32 / WriteLumaSites32<kC0,
+// kBits>(pixel, red, blue), right-aligned samples (vector32::Sites32).
 //
 // The 8-bit output codes.
 
@@ -271,30 +277,44 @@ struct CopyThirdLastPixel {};
 // ---------------------------------------------------------------------------
 // Launcher
 
-// Runs body(y, rowCursor) for rows 0 .. height-2 in one parallel loop,
-// where rowCursor.current is the start of destination
-// row y and rowCursor.pixelIndex = y x width; then, on the calling thread,
-// copies row height-2 byte for byte into row height-1. height >= 2.
-template <bool kTeam = true, class Body>
-void LaunchRowsCopyLast(std::uint8_t* destination, std::size_t width, std::size_t height,
-                        std::size_t bytesPerPixel, const Body& body) noexcept {
+// Runs body(y, rowCursor, rows) for the groups of kRows rows that cover rows
+// 0 .. height-2 (y = 0, kRows, 2 kRows, ..; rows = kRows, or fewer in the
+// last group) in one parallel loop, where rowCursor.current is the start of
+// destination row y and rowCursor.pixelIndex = y x width; then, on the
+// calling thread, copies row height-2 byte for byte into row height-1.
+// height >= 2.
+template <bool kTeam, std::size_t kRows, class Body>
+void LaunchRowGroupsCopyLast(std::uint8_t* destination, std::size_t width, std::size_t height,
+                             std::size_t bytesPerPixel, const Body& body) noexcept {
+  static_assert(kRows >= 1, "at least one row a group");
   const std::size_t rowBytes = width * bytesPerPixel;
+  const std::size_t rows = height - 1;
   const DestinationCursor launch{destination, destination, destination + rowBytes * height, 0};
-  const auto runRow = [&](std::int64_t row) {
-    const auto y = static_cast<std::size_t>(row);
+  const auto runGroup = [&](std::int64_t group) {
+    const std::size_t y = static_cast<std::size_t>(group) * kRows;
     DestinationCursor cursor = launch;
     cursor.current = launch.begin + y * rowBytes;
     cursor.pixelIndex = launch.pixelIndex + y * width;
-    body(y, cursor);
+    body(y, cursor, rows - y < kRows ? rows - y : kRows);
   };
+  const auto groups = static_cast<std::int64_t>((rows + kRows - 1) / kRows);
   if constexpr (kTeam) {
-    platform::ParallelFor(std::int64_t{0}, static_cast<std::int64_t>(height - 1), runRow,
-                          rowBytes);
+    platform::ParallelFor(std::int64_t{0}, groups, runGroup, rowBytes * kRows);
   } else {
-    for (std::int64_t row = 0; row < static_cast<std::int64_t>(height - 1); ++row) runRow(row);
+    for (std::int64_t group = 0; group < groups; ++group) runGroup(group);
   }
   std::memcpy(destination + (height - 1) * rowBytes, destination + (height - 2) * rowBytes,
               rowBytes);
+}
+
+// Runs body(y, rowCursor) for rows 0 .. height-2, then copies the last row
+// (LaunchRowGroupsCopyLast with one row a group).
+template <bool kTeam = true, class Body>
+void LaunchRowsCopyLast(std::uint8_t* destination, std::size_t width, std::size_t height,
+                        std::size_t bytesPerPixel, const Body& body) noexcept {
+  LaunchRowGroupsCopyLast<kTeam, 1>(
+      destination, width, height, bytesPerPixel,
+      [&body](std::size_t y, const DestinationCursor& row, std::size_t) { body(y, row); });
 }
 
 // ---------------------------------------------------------------------------
@@ -546,22 +566,23 @@ OSTREL_TARGET_AVX2 void Row2x2Vector32(const typename Source::Row& redLine,
 struct WordsLines {
   __m256i lo, hi, next;
 };
+// The sites one further on than lo and hi: lo's lanes from hi's first,
+// hi's from the first of lo's high half and of next's low half.
+[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void SitesOneOn(const WordsLines& line,
+                                                                 __m256i (&on)[2]) noexcept {
+  on[0] = _mm256_alignr_epi8(line.hi, line.lo, 2);
+  on[1] = _mm256_alignr_epi8(_mm256_permute2x128_si256(line.lo, line.next, 0x21), line.hi, 2);
+}
+
 template <unsigned kC0, class Output>
 [[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void WordsBlock32(std::uint8_t* pixel,
                                                                    const Output& out,
                                                                    const WordsLines& red,
                                                                    const WordsLines& blue) noexcept {
   constexpr int kPhase1Lanes = kC0 == 0 ? 0xAA : 0x55;
-  // Sites one further on: lo's lanes from hi's first, hi's from the first of
-  // lo's high half and of next's low half.
-  const auto on = [](const WordsLines& line, __m256i* lo,
-                     __m256i* hi) __attribute__((always_inline)) OSTREL_TARGET_AVX2 {
-    *lo = _mm256_alignr_epi8(line.hi, line.lo, 2);
-    *hi = _mm256_alignr_epi8(_mm256_permute2x128_si256(line.lo, line.next, 0x21), line.hi, 2);
-  };
   __m256i red1[2], blue1[2];
-  on(red, &red1[0], &red1[1]);
-  on(blue, &blue1[0], &blue1[1]);
+  SitesOneOn(red, red1);
+  SitesOneOn(blue, blue1);
   const __m256i red0[2] = {red.lo, red.hi};
   const __m256i blue0[2] = {blue.lo, blue.hi};
   __m256i rgb[3][2];
@@ -577,49 +598,121 @@ template <unsigned kC0, class Output>
                    vector32::Words32{rgb[0][0], rgb[0][1]});
 }
 
-// A row in blocks of 32 pixels from the source's 16-bit lanes, while a block
-// ends before the last pair and its loads stay below `limit` sites (the
-// source's bound for reading nothing past its buffer). Each site is loaded
-// once: the last load of a block is the first of the next. What is left
-// short of the last pair is covered by one more block ending there, at a
-// multiple of 8 (rewriting some pixels with the bytes they hold), where its
-// loads fit; the rest, and rows too short for a block, take the per-pixel
-// loop.
-template <unsigned kC0, class Source, class Output, class Edge>
-OSTREL_TARGET_AVX2 void Row2x2Words(const typename Source::Row& redLine,
-                                    const typename Source::Row& blueLine,
-                                    const DestinationCursor& row, std::size_t width,
-                                    std::size_t limit, const Output& out) noexcept {
+// Whether an output weighs the cells' sites itself (kHasLumaSites32): the
+// source then gives its samples right-aligned and no colour is formed.
+template <class T, class = void>
+struct HasLumaSites32 : std::false_type {};
+template <class T>
+struct HasLumaSites32<T, std::void_t<decltype(T::kHasLumaSites32)>>
+    : std::bool_constant<T::kHasLumaSites32> {};
+
+// Pixels x .. x+31 from right-aligned lanes in the WordsLines order, for an
+// output that weighs the sites.
+template <unsigned kC0, unsigned kBits, class Output>
+[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void SitesBlock32(std::uint8_t* pixel,
+                                                                   const Output& out,
+                                                                   const WordsLines& red,
+                                                                   const WordsLines& blue) noexcept {
+  vector32::Sites32 redSites{{red.lo, red.hi}, {}};
+  vector32::Sites32 blueSites{{blue.lo, blue.hi}, {}};
+  SitesOneOn(red, redSites.on);
+  SitesOneOn(blue, blueSites.on);
+  out.template WriteLumaSites32<kC0, kBits>(pixel, redSites, blueSites);
+}
+
+// One source line of a row group on the 16-bit-lane path: its reader and
+// the lanes of the current block (WordsLines), right-aligned for an output
+// that weighs the sites, MSB-aligned (the source's scale) for the others.
+template <class LineReader, bool kRightAligned>
+struct WordsLine {
+  using Reader = LineReader;
+  Reader reader;
+  WordsLines lanes;
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 __m256i Load(std::size_t at) const noexcept {
+    return reader.template Load<kRightAligned>(at);
+  }
+  // All lanes of the block at x.
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void LoadBlock(std::size_t x) noexcept {
+    lanes = WordsLines{Load(x), Load(x + 8), Load(x + 32)};
+  }
+  // The block at x after the one at x - 32: its first lanes are that block's
+  // last.
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void LoadRest(std::size_t x) noexcept {
+    lanes.hi = Load(x + 8);
+    lanes.next = Load(x + 32);
+  }
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void Step() noexcept { lanes.lo = lanes.next; }
+};
+
+template <class Line, class Row, std::size_t kRows, std::size_t... k>
+OSTREL_TARGET_AVX2 inline std::array<Line, kRows> MakeWordsLines(
+    const std::array<Row, kRows>& rows, std::index_sequence<k...>) noexcept {
+  return {Line{typename Line::Reader(rows[k]), {}}...};
+}
+
+// kRows (1 or 2) consecutive output rows in blocks of 32 pixels from the
+// source's 16-bit lanes. Row r's cells pair the line `shared` with
+// others[r], shared being the red line of every row (kSharedIsRed) or the
+// blue line of every row: two rows y, y+1 share line y+1 in the same role,
+// so its lanes are loaded once for both. Blocks run while a block ends
+// before the last pair and its loads stay below `limit` sites (the sources'
+// bound for reading nothing past their buffer). Each site is loaded once:
+// the last load of a block is the first of the next. What is left short of
+// the last pair is covered by one more block ending there, at a multiple of
+// 8 (rewriting some pixels with the bytes they hold), where its loads fit;
+// the rest, and rows too short for a block, take the per-pixel loop.
+template <unsigned kC0, bool kSharedIsRed, std::size_t kRows, class Source, class Output,
+          class Edge>
+OSTREL_TARGET_AVX2 void Row2x2Words(const typename Source::Row& shared,
+                                    const std::array<typename Source::Row, kRows>& others,
+                                    const std::array<DestinationCursor, kRows>& rows,
+                                    std::size_t width, std::size_t limit,
+                                    const Output& out) noexcept {
   static_assert(Source::kBits <= 15, "even values: the green average needs no correction");
   constexpr std::size_t kBpp = Output::kBytesPerPixel;
-  const typename Source::WordsReader reds(redLine);
-  const typename Source::WordsReader blues(blueLine);
-  std::uint8_t* const dst = row.current;
+  constexpr bool kSites = HasLumaSites32<Output>::value;
+  using Line = WordsLine<typename Source::WordsReader, kSites>;
+  Line sharedLine{typename Source::WordsReader(shared), {}};
+  std::array<Line, kRows> otherLines =
+      MakeWordsLines<Line>(others, std::make_index_sequence<kRows>{});
+  const auto block = [&](std::size_t x) __attribute__((always_inline)) OSTREL_TARGET_AVX2 {
+    for (std::size_t r = 0; r < kRows; ++r) {
+      const WordsLines& red = kSharedIsRed ? sharedLine.lanes : otherLines[r].lanes;
+      const WordsLines& blue = kSharedIsRed ? otherLines[r].lanes : sharedLine.lanes;
+      std::uint8_t* const pixel = rows[r].current + x * kBpp;
+      if constexpr (kSites) {
+        SitesBlock32<kC0, Source::kBits>(pixel, out, red, blue);
+      } else {
+        WordsBlock32<kC0>(pixel, out, red, blue);
+      }
+    }
+  };
   const std::size_t last = width - 2;
   // Block x loads from x, x+8 and x+32, each reading 24 sites' lanes.
   const auto fits = [last, limit](std::size_t x) { return x + 32 <= last && x + 56 <= limit; };
   std::size_t x = 0;
   if (fits(0)) {
-    WordsLines red{reds.Load(0), {}, {}};
-    WordsLines blue{blues.Load(0), {}, {}};
+    sharedLine.lanes.lo = sharedLine.Load(0);
+    for (Line& line : otherLines) line.lanes.lo = line.Load(0);
     for (; fits(x); x += 32) {
-      red.hi = reds.Load(x + 8);
-      red.next = reds.Load(x + 32);
-      blue.hi = blues.Load(x + 8);
-      blue.next = blues.Load(x + 32);
-      WordsBlock32<kC0>(dst + x * kBpp, out, red, blue);
-      red.lo = red.next;
-      blue.lo = blue.next;
+      sharedLine.LoadRest(x);
+      for (Line& line : otherLines) line.LoadRest(x);
+      block(x);
+      sharedLine.Step();
+      for (Line& line : otherLines) line.Step();
     }
     const std::size_t final = (last - 32) & ~std::size_t{7};
     if (x < last && final + 32 > x && fits(final)) {
-      red = WordsLines{reds.Load(final), reds.Load(final + 8), reds.Load(final + 32)};
-      blue = WordsLines{blues.Load(final), blues.Load(final + 8), blues.Load(final + 32)};
-      WordsBlock32<kC0>(dst + final * kBpp, out, red, blue);
+      sharedLine.LoadBlock(final);
+      for (Line& line : otherLines) line.LoadBlock(final);
+      block(final);
       x = final + 32;
     }
   }
-  Row2x2<kC0, Source, Output, Edge>(redLine, blueLine, row, width, out, x);
+  for (std::size_t r = 0; r < kRows; ++r) {
+    Row2x2<kC0, Source, Output, Edge>(kSharedIsRed ? shared : others[r],
+                                      kSharedIsRed ? others[r] : shared, rows[r], width, out, x);
+  }
 }
 #endif
 
@@ -657,13 +750,57 @@ void Demosaic2x2(std::uint8_t* destination, const std::uint8_t* source, std::uin
                           : &detail::Row2x2Vector32<1, Source, Output, Edge>;
     }
   }
-  using WordsRowFunction = void (*)(const SourceRow&, const SourceRow&, const DestinationCursor&,
-                                    std::size_t, std::size_t, const Output&) noexcept;
+  // The 16-bit-lane path takes rows in pairs y, y+1 (y even) that share line
+  // y+1: the red line of both when r0 is 1, the blue line of both
+  // otherwise. A last single row takes its red line as the shared one.
+  using OneRow = std::array<SourceRow, 1>;
+  using TwoRows = std::array<SourceRow, 2>;
+  using WordsRowFunction = void (*)(const SourceRow&, const OneRow&,
+                                    const std::array<DestinationCursor, 1>&, std::size_t,
+                                    std::size_t, const Output&) noexcept;
+  using WordsPairFunction = void (*)(const SourceRow&, const TwoRows&,
+                                     const std::array<DestinationCursor, 2>&, std::size_t,
+                                     std::size_t, const Output&) noexcept;
   WordsRowFunction wordsRow = nullptr;
+  WordsPairFunction wordsPair = nullptr;
   if constexpr (detail::kUseWords<Source, Output>) {
     if (platform::IsaAvailable(platform::Isa::kAvx2)) {
-      wordsRow = c0 == 0 ? &detail::Row2x2Words<0, Source, Output, Edge>
-                         : &detail::Row2x2Words<1, Source, Output, Edge>;
+      wordsRow = c0 == 0 ? &detail::Row2x2Words<0, true, 1, Source, Output, Edge>
+                         : &detail::Row2x2Words<1, true, 1, Source, Output, Edge>;
+      constexpr WordsPairFunction kPairs[2][2] = {
+          {&detail::Row2x2Words<0, false, 2, Source, Output, Edge>,
+           &detail::Row2x2Words<0, true, 2, Source, Output, Edge>},
+          {&detail::Row2x2Words<1, false, 2, Source, Output, Edge>,
+           &detail::Row2x2Words<1, true, 2, Source, Output, Edge>}};
+      wordsPair = kPairs[c0][r0];
+    }
+  }
+  if constexpr (detail::kUseWords<Source, Output>) {
+    if (wordsPair != nullptr) {
+      const std::size_t rowBytes = w * Output::kBytesPerPixel;
+      LaunchRowGroupsCopyLast<kTeam, 2>(
+          destination, w, height, Output::kBytesPerPixel,
+          [&](std::size_t y, const DestinationCursor& row, std::size_t rows) {
+            std::size_t limit = in.WordsLimit(w, height, y);
+            for (std::size_t line = y + 1; line <= y + rows; ++line) {
+              const std::size_t lineLimit = in.WordsLimit(w, height, line);
+              limit = lineLimit < limit ? lineLimit : limit;
+            }
+            const SourceRow top = in.RowAt(source, w, y);
+            const SourceRow middle = in.RowAt(source, w, y + 1);
+            if (rows == 2) {
+              DestinationCursor second = row;
+              second.current += rowBytes;
+              second.pixelIndex += w;
+              wordsPair(middle, TwoRows{top, in.RowAt(source, w, y + 2)}, {row, second}, w, limit,
+                        out);
+            } else {
+              const bool redOnBottom = ((y + r0) & 1u) != 0;
+              wordsRow(redOnBottom ? middle : top, OneRow{redOnBottom ? top : middle}, {row}, w,
+                       limit, out);
+            }
+          });
+      return;
     }
   }
 #endif
@@ -674,17 +811,6 @@ void Demosaic2x2(std::uint8_t* destination, const std::uint8_t* source, std::uin
                        const bool redOnBottom = ((y + r0) & 1u) != 0;
                        const SourceRow& redLine = redOnBottom ? bottom : top;
                        const SourceRow& blueLine = redOnBottom ? top : bottom;
-#if OSTREL_HAVE_X86_SIMD
-                       if constexpr (detail::kUseWords<Source, Output>) {
-                         if (wordsRow != nullptr) {
-                           const std::size_t topLimit = in.WordsLimit(w, height, y);
-                           const std::size_t bottomLimit = in.WordsLimit(w, height, y + 1);
-                           wordsRow(redLine, blueLine, row, w,
-                                    topLimit < bottomLimit ? topLimit : bottomLimit, out);
-                           return;
-                         }
-                       }
-#endif
                        if (vectorRow != nullptr) {
                          vectorRow(redLine, blueLine, row, w, out);
                        } else {

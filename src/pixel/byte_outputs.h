@@ -97,6 +97,25 @@ struct LumaOut : PixelByPixel<LumaOut<Weights, kBytes>> {
       _mm256_storeu_si256(at + 1, _mm256_xor_si256(_mm256_permute2x128_si256(low, high, 0x31), bias));
     }
   }
+  // 32 pixels from their cells' sites, right-aligned kBits-bit samples of
+  // column phase kC0 at the first pixel (the engine's 16-bit-lane path for
+  // luma: no colour is formed on the way): Write<16>'s bytes.
+  static constexpr bool kHasLumaSites32 = Weights::kG % 2 == 0;
+  template <unsigned kC0, unsigned kBits>
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void WriteLumaSites32(
+      std::uint8_t* pixel, const bayer::vector32::Sites32& red,
+      const bayer::vector32::Sites32& blue) const noexcept {
+    constexpr int kShift = kBytes == 1 ? 16 : 8;
+    const bayer::vector32::Words32 y =
+        bayer::vector32::CellLuma32<Weights, kC0, kBits, kShift>(red, blue);
+    auto* const at = reinterpret_cast<__m256i*>(pixel);
+    if constexpr (kBytes == 1) {
+      _mm256_storeu_si256(at, _mm256_packus_epi16(y.lo, y.hi));
+    } else {
+      _mm256_storeu_si256(at, _mm256_permute2x128_si256(y.lo, y.hi, 0x20));
+      _mm256_storeu_si256(at + 1, _mm256_permute2x128_si256(y.lo, y.hi, 0x31));
+    }
+  }
 #endif
 };
 
@@ -155,8 +174,9 @@ struct ChannelOut : PixelByPixel<ChannelOut<kBytes, kR, kG, kB>> {
     }
   }
   static constexpr bool kHasVector32 = kHasVector16;
-  OSTREL_TARGET_AVX2 void WriteVector32(std::uint8_t* pixel, __m256i b, __m256i g,
-                                        __m256i r) const noexcept {
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void WriteVector32(std::uint8_t* pixel, __m256i b,
+                                                               __m256i g,
+                                                               __m256i r) const noexcept {
     __m256i channel[3];
     channel[kR] = r;
     channel[kG] = g;

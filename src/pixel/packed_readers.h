@@ -100,7 +100,9 @@ struct BitStreamSource {
   // Bits whole bytes and are decoded from one 16-byte load by the tables for
   // the bit at which the row starts: bit 0 or 4, as every row of an
   // even-width frame does (odd widths start 10p rows on any even bit; the
-  // others take the per-pixel path, see WordsLimit).
+  // others take the per-pixel path, see WordsLimit). Load<true>(x) gives
+  // the same samples right-aligned (the sample's value), for outputs that
+  // weigh the sites themselves.
   static constexpr bool kHasWords16 = true;
   class WordsReader {
    public:
@@ -111,10 +113,17 @@ struct BitStreamSource {
       index_ = lanes::Broadcast(table.index.data());
       multiplier_ = lanes::Broadcast(table.multiplier.data());
     }
+    template <bool kRightAligned = false>
     [[gnu::always_inline]] OSTREL_TARGET_AVX2 __m256i Load(std::size_t x) const noexcept {
       const std::uint8_t* at = bytes_ + x / 8u * Bits;
-      const __m256i sample = _mm256_set1_epi16(static_cast<short>(0xFFFFu << (16u - Bits)));
-      return _mm256_and_si256(lanes::BlockLanes(at, at + 2u * Bits, index_, multiplier_), sample);
+      const __m256i lanes = lanes::BlockLanes(at, at + 2u * Bits, index_, multiplier_);
+      if constexpr (kRightAligned) {
+        // The top bit sits at bit 15: the shift drops the neighbours' bits.
+        return _mm256_srli_epi16(lanes, 16 - static_cast<int>(Bits));
+      } else {
+        const __m256i sample = _mm256_set1_epi16(static_cast<short>(0xFFFFu << (16u - Bits)));
+        return _mm256_and_si256(lanes, sample);
+      }
     }
 
    private:

@@ -103,7 +103,7 @@ OSTREL_TARGET_AVX2 inline __m256i Load32(const std::uint8_t* p) noexcept {
 }
 
 // 32 pixels of 3 bytes (96 bytes): channel vectors by byte offset.
-OSTREL_TARGET_AVX2 inline void Store3x32(std::uint8_t* pixel, const __m256i (&channel)[3]) noexcept {
+[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void Store3x32(std::uint8_t* pixel, const __m256i (&channel)[3]) noexcept {
   const auto& m = kInterleave3x32;
   const __m256i s0 = _mm256_shuffle_epi8(channel[0], Load32(m.spread[0]));
   const __m256i s1 = _mm256_shuffle_epi8(channel[1], Load32(m.spread[1]));
@@ -122,7 +122,7 @@ OSTREL_TARGET_AVX2 inline void Store3x32(std::uint8_t* pixel, const __m256i (&ch
 
 // 32 pixels of 4 bytes (128 bytes): channel vectors for offsets 0, 1, 2;
 // the fourth byte of every pixel keeps what the destination holds.
-OSTREL_TARGET_AVX2 inline void Store4x32KeepFourth(std::uint8_t* pixel,
+[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void Store4x32KeepFourth(std::uint8_t* pixel,
                                                    const __m256i (&channel)[3]) noexcept {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i keep = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
@@ -183,6 +183,64 @@ template <class Weights, int kShift>
   const __m256i high = _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(rs, gs), weightsRg),
                                         _mm256_madd_epi16(_mm256_unpackhi_epi16(bs, one), weightsB));
   return _mm256_packs_epi32(_mm256_srai_epi32(low, kShift), _mm256_srai_epi32(high, kShift));
+}
+
+// The sites of one cell line for 32 pixels, samples right-aligned in 16-bit
+// lanes: at[0] holds sites x .. x+7 and x+16 .. x+23, at[1] sites x+8 ..
+// x+15 and x+24 .. x+31 (the Words32 order), on[0] and on[1] the sites one
+// further on.
+struct Sites32 {
+  __m256i at[2];
+  __m256i on[2];
+};
+
+// Luma of the 2x2 cells of 32 pixels straight from their sites, for samples
+// of kBits bits that a 16-bit-scale output sees shifted up by 16 - kBits:
+// (wR R + wG G + wB B + round) >> kShift of those scaled values, in 16-bit
+// lanes in the Words32 order. Scaled samples are even, so wG G is wG / 2
+// times each green; every term then carries the factor 2^(16 - kBits),
+// taken out of the shift (and the round, a multiple of it). Pixel x's cell
+// is a lane pair of the sites at x (x even) or of those one on (x odd), so
+// one multiply-add per line weighs a cell's two sites of that line with the
+// pair's weights by column phase; the red line holds R and G1, the blue
+// line G2 and B. The sums stay below 2^21; a result that fits 16 bits is
+// formed in the even lane of a pair from the even pixel and in the odd one
+// from the odd pixel.
+template <class Weights, unsigned kC0, unsigned kBits, int kShift>
+[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline Words32 CellLuma32(const Sites32& red,
+                                                                  const Sites32& blue) noexcept {
+  static_assert(Weights::kG % 2 == 0, "green weight halves over the two greens");
+  static_assert(kBits >= 8 && kBits <= 12, "10p and 12p samples");
+  constexpr unsigned kScale = 16 - kBits;
+  static_assert(Weights::kRound % (1u << kScale) == 0, "round is a whole multiple of the scale");
+  constexpr int kDown = kShift - static_cast<int>(kScale);
+  static_assert(kDown > 0 && kDown <= 16, "the result shift after the scale");
+  constexpr std::uint32_t kHalfG = Weights::kG / 2;
+  // Pair weights, first site in the low half: phase 0 has red (or green 2)
+  // first, phase 1 green 1 (or blue).
+  constexpr auto pair = [](std::uint32_t first, std::uint32_t second) {
+    return static_cast<int>(first | (second << 16));
+  };
+  const __m256i redPhase[2] = {_mm256_set1_epi32(pair(Weights::kR, kHalfG)),
+                               _mm256_set1_epi32(pair(kHalfG, Weights::kR))};
+  const __m256i bluePhase[2] = {_mm256_set1_epi32(pair(kHalfG, Weights::kB)),
+                                _mm256_set1_epi32(pair(Weights::kB, kHalfG))};
+  const __m256i round = _mm256_set1_epi32(static_cast<int>(Weights::kRound >> kScale));
+  Words32 luma;
+  __m256i* const halves[2] = {&luma.lo, &luma.hi};
+  for (int half = 0; half < 2; ++half) {
+    const __m256i even = _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_madd_epi16(red.at[half], redPhase[kC0]),
+                         _mm256_madd_epi16(blue.at[half], bluePhase[kC0])),
+        round);
+    const __m256i odd = _mm256_add_epi32(
+        _mm256_add_epi32(_mm256_madd_epi16(red.on[half], redPhase[1 - kC0]),
+                         _mm256_madd_epi16(blue.on[half], bluePhase[1 - kC0])),
+        round);
+    *halves[half] = _mm256_blend_epi16(_mm256_srli_epi32(even, kDown),
+                                       _mm256_slli_epi32(odd, 16 - kDown), 0xAA);
+  }
+  return luma;
 }
 
 // The low and high 16 pixels of a 32-pixel channel vector.

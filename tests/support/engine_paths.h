@@ -14,7 +14,7 @@
 namespace ostrel::test {
 
 // Blocks of 16 and of 32 pixels an output wrote, and blocks of 32 pixels
-// it took as 16-bit lanes.
+// it took as 16-bit lanes (as colours or as the cells' sites).
 struct BlockCounts {
   std::atomic<long> of16{0};
   std::atomic<long> of32{0};
@@ -41,6 +41,12 @@ struct CountingOut : Output {
                                        const Words& r) const noexcept {
     counts->words32.fetch_add(1, std::memory_order_relaxed);
     Output::WriteWords32(pixel, b, g, r);
+  }
+  template <unsigned kC0, unsigned kBits, class Sites>
+  OSTREL_TARGET_AVX2 void WriteLumaSites32(std::uint8_t* pixel, const Sites& red,
+                                           const Sites& blue) const noexcept {
+    counts->words32.fetch_add(1, std::memory_order_relaxed);
+    Output::template WriteLumaSites32<kC0, kBits>(pixel, red, blue);
   }
 #endif
 };
