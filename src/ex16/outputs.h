@@ -1,22 +1,21 @@
-// Output traits of the extended-depth family and the two writers every
-// launcher uses: the colour-word writer and the luma writer.
+// Output traits of the extended-depth grey family (Y16Ex) and its writer.
 //
-// An output is fixed by its channel layout, the width of one channel (an
-// 8-bit byte or a little-endian 16-bit word) and the number of low bits
-// dropped before a 16-bit-scale value is stored (0, or 16 - N for the
-// N-bit outputs). Four-channel outputs never touch their fourth channel.
+// An output is fixed by its channel layout and the width of one channel (an
+// 8-bit byte or a little-endian 16-bit word). Four-channel outputs never
+// touch their fourth channel.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <tuple>
 
-#include "ex16/sample16.h"
 #include "pixel/luma_weights.h"
 #include "pixel/output_codes.h"
+#include "pixel/raw16_source.h"
 
 namespace ostrel::ex16 {
 
+using pixel::ByteOrder;
 using pixel::Rec601;
 using pixel::Rec709;
 
@@ -57,8 +56,8 @@ struct ColourOutput : OutputDepth<WordBits, DropBits> {
   static constexpr unsigned kBytesPerPixel = Channels * WordBits / 8;
 };
 
-// The output tokens. Each is its own type so that launcher names read as
-// Demosaic2x2Raw16To<Bgr10, ByteOrder::Be, 3>.
+// The output tokens. Each is its own type so that kernel names read as
+// ConvertY16To<Bgr24, ByteOrder::Be, 3>.
 struct Mono8 : MonoOutput<Rec601, 8> {};
 struct Mono8Rec709 : MonoOutput<Rec709, 8> {};
 struct Bgr24 : ColourOutput<ChannelOrder::Bgr, 3, 8> {};
@@ -68,32 +67,10 @@ struct Rgba32 : ColourOutput<ChannelOrder::Rgb, 4, 8> {};
 struct Mono16 : MonoOutput<Rec601, 16> {};
 struct Mono16Rec709 : MonoOutput<Rec709, 16> {};
 struct Bgr48 : ColourOutput<ChannelOrder::Bgr, 3, 16> {};
-struct Rgb48 : ColourOutput<ChannelOrder::Rgb, 3, 16> {};
-struct Bgra16 : ColourOutput<ChannelOrder::Bgr, 4, 16> {};
-struct Rgba16 : ColourOutput<ChannelOrder::Rgb, 4, 16> {};
-struct Bgr10 : ColourOutput<ChannelOrder::Bgr, 3, 16, 6> {};
-struct Bgr12 : ColourOutput<ChannelOrder::Bgr, 3, 16, 4> {};
-struct Bgr14 : ColourOutput<ChannelOrder::Bgr, 3, 16, 2> {};
-struct Rgb10 : ColourOutput<ChannelOrder::Rgb, 3, 16, 6> {};
-struct Rgb12 : ColourOutput<ChannelOrder::Rgb, 3, 16, 4> {};
-struct Rgb14 : ColourOutput<ChannelOrder::Rgb, 3, 16, 2> {};
-struct Bgra10 : ColourOutput<ChannelOrder::Bgr, 4, 16, 6> {};
-struct Bgra12 : ColourOutput<ChannelOrder::Bgr, 4, 16, 4> {};
-struct Bgra14 : ColourOutput<ChannelOrder::Bgr, 4, 16, 2> {};
-struct Rgba10 : ColourOutput<ChannelOrder::Rgb, 4, 16, 6> {};
-struct Rgba12 : ColourOutput<ChannelOrder::Rgb, 4, 16, 4> {};
-struct Rgba14 : ColourOutput<ChannelOrder::Rgb, 4, 16, 2> {};
-struct Mono10Rec601 : MonoOutput<Rec601, 16, 6> {};
-struct Mono10Rec709 : MonoOutput<Rec709, 16, 6> {};
-struct Mono12Rec601 : MonoOutput<Rec601, 16, 4> {};
-struct Mono12Rec709 : MonoOutput<Rec709, 16, 4> {};
 
-// The tokens keyed by output code; the family writes no YUV422 and no 14-bit mono.
-using OutputTokens =
-    std::tuple<Mono8, Bgr24, Bgra32, Rgb24, Rgba32, Mono8Rec709, void, Mono16, Mono16Rec709, Bgr48,
-               Rgb48, Mono10Rec601, Mono10Rec709, Mono12Rec601, Mono12Rec709, void, void, Bgr10,
-               Bgr12, Bgr14, Bgra10, Bgra12, Bgra14, Bgra16, Rgb10, Rgb12, Rgb14, Rgba10, Rgba12,
-               Rgba14, Rgba16>;
+// The tokens keyed by output code; the grey family writes codes 0..5 and 7..9.
+using OutputTokens = std::tuple<Mono8, Bgr24, Bgra32, Rgb24, Rgba32, Mono8Rec709, void, Mono16,
+                                Mono16Rec709, Bgr48>;
 template <std::uint32_t kCode>
 using OutputTokenOf = pixel::OutputOfCode<OutputTokens, kCode>;
 static_assert(pixel::EveryOutputStoresItsCode<OutputTokens>(), "tokens follow the codes");
@@ -104,7 +81,7 @@ inline void PutChannel(std::uint8_t* p, std::uint32_t value) noexcept {
   if constexpr (Out::kWordBits == 8) {
     *p = static_cast<std::uint8_t>(value);
   } else {
-    StoreLe16(p, value);
+    pixel::StoreLe16(p, value);
   }
 }
 
@@ -129,7 +106,7 @@ inline std::uint64_t PackColour(std::uint32_t r, std::uint32_t g, std::uint32_t 
 template <class Out>
 inline void PutColourWords(std::uint8_t* pixel, std::uint32_t r, std::uint32_t g,
                            std::uint32_t b) noexcept {
-  if constexpr (detail::HostIsLittleEndian()) {
+  if constexpr (pixel::HostIsLittleEndian()) {
     const std::uint64_t packed = detail::PackColour<Out>(r, g, b);
     std::memcpy(pixel, &packed, 3 * Out::kWordBytes);
   } else {
@@ -140,53 +117,6 @@ inline void PutColourWords(std::uint8_t* pixel, std::uint32_t r, std::uint32_t g
     PutChannel<Out>(pixel + step, g >> drop);
     PutChannel<Out>(pixel + 2 * step, (bgr ? r : b) >> drop);
   }
-}
-
-// The luma writer. The weights sum to 256, so the sum of three values of at
-// most 0xFFFF stays below 2^25 and the result fits the channel unclamped.
-template <class Out>
-inline void PutLuma(std::uint8_t* pixel, std::uint32_t r, std::uint32_t g,
-                    std::uint32_t b) noexcept {
-  using W = typename Out::Luma;
-  const std::uint32_t luma = (W::kR * r + W::kG * g + W::kB * b + W::kRound) >> 8;
-  PutChannel<Out>(pixel, luma >> Out::kDropBits);
-}
-
-// One pixel from red, green and blue at the output's working depth.
-template <class Out>
-inline void PutRgb(std::uint8_t* pixel, std::uint32_t r, std::uint32_t g,
-                   std::uint32_t b) noexcept {
-  if constexpr (Out::kMono) {
-    PutLuma<Out>(pixel, r, g, b);
-  } else {
-    PutColourWords<Out>(pixel, r, g, b);
-  }
-}
-
-// Two neighbouring pixels. Three-channel pixels without a fourth channel
-// lie back to back, so both go out in two stores.
-template <class Out>
-inline void PutRgbPair(std::uint8_t* pixel, std::uint32_t r0, std::uint32_t g0,
-                       std::uint32_t b0, std::uint32_t r1, std::uint32_t g1,
-                       std::uint32_t b1) noexcept {
-  if constexpr (!Out::kMono && detail::HostIsLittleEndian()) {
-    if constexpr (Out::kChannels == 3) {
-      constexpr unsigned bits = 3 * Out::kWordBits;  // 24 or 48
-      const std::uint64_t first = detail::PackColour<Out>(r0, g0, b0);
-      const std::uint64_t second = detail::PackColour<Out>(r1, g1, b1);
-      const std::uint64_t low = first | (second << bits);
-      if constexpr (bits == 24) {
-        std::memcpy(pixel, &low, 6);
-      } else {
-        const std::uint32_t high = static_cast<std::uint32_t>(second >> (64 - bits));
-        std::memcpy(pixel, &low, 8);
-        std::memcpy(pixel + 8, &high, 4);
-      }
-      return;
-    }
-  }
-  PutRgb<Out>(pixel, r0, g0, b0);
-  PutRgb<Out>(pixel + Out::kBytesPerPixel, r1, g1, b1);
 }
 
 // One pixel of a grey source: every channel carries the same value, and a
