@@ -12,7 +12,8 @@
 // The axes, each a compile-time parameter, so the inner loop has no branch
 // on pattern, format or byte order:
 // - Source: reads the sites of a row at a scale of 8 or 16 bits (Raw8Source
-//   and the 16-bit sources below, the packed readers of packed_readers.h).
+//   below, the 16-bit word sources of raw16_source.h with their byte order
+//   and compile-time shift, the packed readers of packed_readers.h).
 // - Output: turns a cell's R, G, B at the source's scale into pixel bytes,
 //   one pixel or one even-odd pair at a time (the 8-bit outputs below, the
 //   word outputs of output_words16.h, the colour-matrix outputs). Sources
@@ -24,9 +25,11 @@
 // lanes (AVX2) for sources at scale 16, as far as platform::WidestIsa()
 // allows; every path writes the bytes of the per-pixel one.
 //
-// Callers guarantee non-null buffers, width and height even and >= 2 (an odd
-// width comes only through the older family's exports: its last pair starts
-// on an odd pixel and takes that pixel's column phase), a destination of
+// Callers guarantee non-null buffers, width and height >= 2 and even, except
+// for the older family's exports and the Raw16Ex kernels, which serve any
+// parity (an odd width's last pair starts on an odd pixel and takes that
+// pixel's column phase; an odd height's last row copies the one above, as
+// every last row does), a destination of
 // width x height x Output::kBytesPerPixel bytes and a size that fits size_t.
 // The engine checks nothing and allocates nothing. A source's kernels are one
 // table by output code (Demosaic2x2Family, demosaic2x2_table.h), their names
@@ -72,7 +75,8 @@ struct Rgb {
 // kHasWords16, a WordsReader built from a Row whose Load(x) gives sites
 // x .. x+7 and x+16 .. x+23 (x a multiple of 8) in the 16-bit lanes of an
 // __m256i, and WordsLimit(width, height, y): loads of row y read nothing past
-// the source while x + 24 <= that count.
+// the source while x + 24 <= that count, and kBits (values of more than 15
+// bits may be odd).
 
 // One byte per site.
 struct Raw8Source {

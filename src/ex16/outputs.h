@@ -21,33 +21,30 @@ using pixel::Rec709;
 
 enum class ChannelOrder { Bgr, Rgb };
 
-template <unsigned WordBits, unsigned DropBits>
+template <unsigned WordBits>
 struct OutputDepth {
   static_assert(WordBits == 8 || WordBits == 16, "a channel is a byte or a word");
-  static_assert(WordBits == 16 || DropBits == 0, "8-bit channels drop nothing");
   static constexpr unsigned kWordBits = WordBits;
   static constexpr unsigned kWordBytes = WordBits / 8;
-  static constexpr unsigned kDropBits = DropBits;
-  static constexpr unsigned kSignificantBits = WordBits - DropBits;
+  static constexpr unsigned kSignificantBits = WordBits;
 
-  // A normalised sample at the depth the output computes with: the high
-  // byte for 8-bit outputs (each sample is cut before any mean), the whole
-  // 16-bit value otherwise.
+  // A normalised sample at the output's depth: its high byte for 8-bit
+  // outputs, the whole 16-bit value otherwise.
   static constexpr std::uint16_t Reduce(std::uint16_t v) noexcept {
     return static_cast<std::uint16_t>(WordBits == 8 ? v >> 8 : v);
   }
 };
 
-template <class Weights, unsigned WordBits, unsigned DropBits = 0>
-struct MonoOutput : OutputDepth<WordBits, DropBits> {
+template <class Weights, unsigned WordBits>
+struct MonoOutput : OutputDepth<WordBits> {
   using Luma = Weights;
   static constexpr bool kMono = true;
   static constexpr unsigned kStoredChannels = 1;
   static constexpr unsigned kBytesPerPixel = WordBits / 8;
 };
 
-template <ChannelOrder Order, unsigned Channels, unsigned WordBits, unsigned DropBits = 0>
-struct ColourOutput : OutputDepth<WordBits, DropBits> {
+template <ChannelOrder Order, unsigned Channels, unsigned WordBits>
+struct ColourOutput : OutputDepth<WordBits> {
   static_assert(Channels == 3 || Channels == 4, "three colours, maybe a fourth channel");
   static constexpr bool kMono = false;
   static constexpr ChannelOrder kOrder = Order;
@@ -92,17 +89,16 @@ namespace detail {
 template <class Out>
 inline std::uint64_t PackColour(std::uint32_t r, std::uint32_t g, std::uint32_t b) noexcept {
   constexpr unsigned bits = Out::kWordBits;
-  constexpr unsigned drop = Out::kDropBits;
   const bool bgr = Out::kOrder == ChannelOrder::Bgr;
-  return std::uint64_t{(bgr ? b : r) >> drop} | (std::uint64_t{g >> drop} << bits) |
-         (std::uint64_t{(bgr ? r : b) >> drop} << (2 * bits));
+  return std::uint64_t{bgr ? b : r} | (std::uint64_t{g} << bits) |
+         (std::uint64_t{bgr ? r : b} << (2 * bits));
 }
 
 }  // namespace detail
 
-// The colour-word writer: three channels in the output's order, each with
-// the output's low bits dropped; a fourth channel stays as it was. Writing
-// the three channels as one packed block saves stores.
+// The colour-word writer: three channels in the output's order; a fourth
+// channel stays as it was. Writing the three channels as one packed block
+// saves stores.
 template <class Out>
 inline void PutColourWords(std::uint8_t* pixel, std::uint32_t r, std::uint32_t g,
                            std::uint32_t b) noexcept {
@@ -111,11 +107,10 @@ inline void PutColourWords(std::uint8_t* pixel, std::uint32_t r, std::uint32_t g
     std::memcpy(pixel, &packed, 3 * Out::kWordBytes);
   } else {
     constexpr unsigned step = Out::kWordBytes;
-    constexpr unsigned drop = Out::kDropBits;
     const bool bgr = Out::kOrder == ChannelOrder::Bgr;
-    PutChannel<Out>(pixel, (bgr ? b : r) >> drop);
-    PutChannel<Out>(pixel + step, g >> drop);
-    PutChannel<Out>(pixel + 2 * step, (bgr ? r : b) >> drop);
+    PutChannel<Out>(pixel, bgr ? b : r);
+    PutChannel<Out>(pixel + step, g);
+    PutChannel<Out>(pixel + 2 * step, bgr ? r : b);
   }
 }
 
@@ -124,7 +119,7 @@ inline void PutColourWords(std::uint8_t* pixel, std::uint32_t r, std::uint32_t g
 template <class Out>
 inline void PutGrey(std::uint8_t* pixel, std::uint32_t grey) noexcept {
   if constexpr (Out::kMono) {
-    PutChannel<Out>(pixel, grey >> Out::kDropBits);
+    PutChannel<Out>(pixel, grey);
   } else {
     PutColourWords<Out>(pixel, grey, grey, grey);
   }
