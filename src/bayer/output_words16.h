@@ -37,7 +37,11 @@ struct ColourWordsOut {
       const vector32::Words32& r) const noexcept {
     const auto shifted = [](const vector32::Words32& v) __attribute__((always_inline))
                              OSTREL_TARGET_AVX2 {
-      return vector32::Words32{_mm256_srli_epi16(v.lo, kShift), _mm256_srli_epi16(v.hi, kShift)};
+      if constexpr (kShift == 0) {
+        return v;
+      } else {
+        return vector32::Words32{_mm256_srli_epi16(v.lo, kShift), _mm256_srli_epi16(v.hi, kShift)};
+      }
     };
     vector32::Words32 channel[3];
     channel[kOffR] = shifted(r);

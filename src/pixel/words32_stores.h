@@ -22,39 +22,50 @@ namespace ostrel::bayer::vector32 {
 
 namespace detail {
 
-// masks[j][c]: byte shuffle that fills bytes 16j .. 16j+15 of eight pixels
-// of three words from the words of channel c (in address order); the other
-// bytes become zero.
-using Words3Masks = std::array<std::array<std::array<std::int8_t, 16>, 3>, 3>;
-constexpr Words3Masks MakeWords3Masks() noexcept {
-  Words3Masks masks{};
-  for (unsigned j = 0; j < 3; ++j) {
-    for (unsigned c = 0; c < 3; ++c) {
-      for (unsigned i = 0; i < 16; ++i) {
-        const unsigned p = 16 * j + i;
-        const unsigned pixel = p / 6, channel = (p % 6) / 2, byte = p % 2;
-        masks[j][c][i] = channel == c ? static_cast<std::int8_t>(2 * pixel + byte)
-                                      : std::int8_t{-128};
+// Eight pixels of three words are 24 words in three 16-byte chunks; word p
+// of chunk k is channel (2k + p) % 3 of pixel (8k + p) / 3. For each word
+// position p and channel c exactly one chunk wants c there, so one shuffle
+// per channel (spread[c]) puts at every p the pixel that chunk needs, and
+// each chunk then takes word p from one of the three spread channels
+// (select[k][c], all ones where chunk k takes channel c).
+struct Words3Interleave {
+  std::array<std::array<std::int8_t, 16>, 3> spread;
+  std::array<std::array<std::array<std::int8_t, 16>, 3>, 3> select;
+};
+constexpr Words3Interleave MakeWords3Interleave() noexcept {
+  Words3Interleave t{};
+  for (unsigned p = 0; p < 8; ++p) {
+    for (unsigned k = 0; k < 3; ++k) {
+      const unsigned c = (2 * k + p) % 3, pixel = (8 * k + p) / 3;
+      for (unsigned byte = 0; byte < 2; ++byte) {
+        t.spread[c][2 * p + byte] = static_cast<std::int8_t>(2 * pixel + byte);
+        for (unsigned other = 0; other < 3; ++other) {
+          t.select[k][other][2 * p + byte] = other == c ? std::int8_t{-1} : std::int8_t{0};
+        }
       }
     }
   }
-  return masks;
+  return t;
 }
-inline constexpr Words3Masks kWords3Masks = MakeWords3Masks();
+inline constexpr Words3Interleave kWords3Interleave = MakeWords3Interleave();
 
-[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline __m256i BroadcastMask(
-    const std::array<std::int8_t, 16>& mask) noexcept {
-  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(mask.data())));
+[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline __m256i Broadcast(
+    const std::array<std::int8_t, 16>& bytes) noexcept {
+  return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data())));
 }
 
-// Three 16-byte blocks of eight pixels per half: chunk[j] holds bytes
-// 16j .. 16j+15 of the half's pixels.
+// Three 16-byte blocks of eight pixels per half: chunk[k] holds bytes
+// 16k .. 16k+15 of the half's pixels.
 [[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void Interleave3Words(const __m256i (&c)[3],
                                                                        __m256i (&chunk)[3]) noexcept {
-  for (unsigned j = 0; j < 3; ++j) {
-    __m256i v = _mm256_shuffle_epi8(c[0], BroadcastMask(kWords3Masks[j][0]));
-    v = _mm256_or_si256(v, _mm256_shuffle_epi8(c[1], BroadcastMask(kWords3Masks[j][1])));
-    chunk[j] = _mm256_or_si256(v, _mm256_shuffle_epi8(c[2], BroadcastMask(kWords3Masks[j][2])));
+  const Words3Interleave& t = kWords3Interleave;
+  const __m256i spread[3] = {_mm256_shuffle_epi8(c[0], Broadcast(t.spread[0])),
+                             _mm256_shuffle_epi8(c[1], Broadcast(t.spread[1])),
+                             _mm256_shuffle_epi8(c[2], Broadcast(t.spread[2]))};
+  for (unsigned k = 0; k < 3; ++k) {
+    const __m256i v = _mm256_or_si256(_mm256_and_si256(spread[0], Broadcast(t.select[k][0])),
+                                      _mm256_and_si256(spread[1], Broadcast(t.select[k][1])));
+    chunk[k] = _mm256_or_si256(v, _mm256_and_si256(spread[2], Broadcast(t.select[k][2])));
   }
 }
 
