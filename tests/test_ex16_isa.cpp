@@ -1,6 +1,7 @@
-// Extended-depth 16-bit Bayer: every instruction set of the pair runs writes
-// the bytes of the baseline one, on exact-size source buffers and guarded
-// destinations, at odd widths around the vector steps of 8 and 16 pairs.
+// Extended-depth 16-bit Bayer: every instruction set's path of the 2x2
+// engine (16- and 32-pixel byte blocks, 16-bit lanes) writes the bytes of the
+// per-pixel one, on exact-size source buffers and guarded destinations, at
+// odd widths around the vector blocks.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -91,16 +92,18 @@ Bytes RandomBytes(std::size_t count, std::uint32_t seed) {
   return bytes;
 }
 
-TEST(Ex16Isa, WidePairRunsWriteTheBaselineBytes) {
-  if (!ostrel::platform::IsaAvailable(Isa::kAvx2)) {
+TEST(Ex16Isa, EveryVectorPathWritesTheBaselineBytes) {
+  if (ostrel::test::IsasToCompare().size() < 2) {
     GTEST_SKIP() << "the processor has no wider path";
   }
   ostrel::test::ScopedThreads threads(1);
   struct Size {
     std::uint32_t w, h;
   };
-  // Below one step, one step and a cell more or less, several steps plus tails.
-  const Size sizes[] = {{3, 3}, {17, 2}, {18, 3}, {33, 5}, {35, 4}, {51, 3}, {67, 2}, {101, 3}};
+  // Below one block, one block and a cell more or less, several blocks plus
+  // tails and an overlapping last block.
+  const Size sizes[] = {{3, 3},  {17, 2},  {18, 3},  {33, 5},  {35, 4},
+                        {51, 3}, {67, 2}, {101, 3}, {131, 3}};
   for (const Size sz : sizes) {
     // Samples are all 16 bits: a shift moves bits out, never in.
     const Bytes src = RandomBytes(2 * std::size_t{sz.w} * sz.h, sz.w * 7 + sz.h);
@@ -114,14 +117,19 @@ TEST(Ex16Isa, WidePairRunsWriteTheBaselineBytes) {
                          std::to_string(pattern) + " " + std::to_string(sz.w) + "x" +
                          std::to_string(sz.h));
             ostrel::test::GuardedBuffer base(outBytes * c.bytesPerPixel);
-            ostrel::test::GuardedBuffer wide(outBytes * c.bytesPerPixel);
             {
               const ostrel::test::ScopedIsa baseline(Isa::kBaseline);
               ASSERT_TRUE(c.run(base.data(), src.data(), sz.w, sz.h, pattern, order, shift));
             }
-            ASSERT_TRUE(c.run(wide.data(), src.data(), sz.w, sz.h, pattern, order, shift));
-            ASSERT_EQ(wide.Contents(), base.Contents());
-            ASSERT_TRUE(wide.GuardsIntact());
+            for (const Isa isa : ostrel::test::IsasToCompare()) {
+              if (isa == Isa::kBaseline) continue;
+              SCOPED_TRACE("isa " + std::to_string(static_cast<int>(isa)));
+              ostrel::test::GuardedBuffer wide(outBytes * c.bytesPerPixel);
+              const ostrel::test::ScopedIsa cap(isa);
+              ASSERT_TRUE(c.run(wide.data(), src.data(), sz.w, sz.h, pattern, order, shift));
+              ASSERT_EQ(wide.Contents(), base.Contents());
+              ASSERT_TRUE(wide.GuardsIntact());
+            }
           }
         }
       }
