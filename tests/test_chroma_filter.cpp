@@ -49,8 +49,8 @@ TEST(ChromaStage1, MatchesReferenceForEveryPatternAndSize) {
   }
 }
 
-// Every instruction set's path (the 32-pixel AVX2 rows, the engine's
-// 16-pixel and per-pixel paths) against the reference, at widths with
+// Every instruction set's path (the engine's 32-pixel, 16-pixel and
+// per-pixel paths) against the reference, at widths with
 // several 32-pixel blocks and remainders of every parity.
 TEST(ChromaStage1, EveryPathMatchesReference) {
   ScopedThreads team(2);
@@ -73,11 +73,6 @@ TEST(ChromaStage1, EveryPathMatchesReference) {
             << w << "x" << h << " code " << code << " isa " << static_cast<int>(isa);
         EXPECT_TRUE(out.GuardsIntact());
       }
-      GuardedBuffer engine(3 * w * h);
-      ostrel::bayer::Demosaic2x2Raw8ToYuv444PixelsEngine(engine.data(), mosaic.data(),
-                                                         static_cast<std::uint32_t>(w),
-                                                         static_cast<std::uint32_t>(h), code);
-      EXPECT_EQ(engine.Contents(), want) << w << "x" << h << " code " << code;
     }
   }
 }

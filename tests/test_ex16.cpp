@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "bayer/demosaic2x2_raw16ex.h"
 #include "ex16/outputs.h"
-#include "ex16/raw16ex.h"
 #include "ex16/y16ex.h"
 #include "ostrel/legacy_transform.h"
 #include "ostrel/transform_ex.h"
@@ -23,7 +23,7 @@
 namespace {
 
 using ostrel::ex16::ByteOrder;
-using ostrel::ex16::Raw16Dispatcher;
+using ostrel::bayer::Raw16Dispatcher;
 using ostrel::ex16::Y16Dispatcher;
 using ostrel::test::GuardedBuffer;
 using ostrel::test::ScopedThreads;
@@ -157,44 +157,44 @@ struct Raw16Family {
   Raw16Dispatcher For(ByteOrder order) const { return order == ByteOrder::Le ? le : be; }
 };
 
-template <class Out>
+template <std::uint32_t kCode>
 Raw16Family Raw16(const char* name, OutputModel model) {
-  return {name, model, &ostrel::ex16::DispatchDemosaic2x2Raw16To<Out, ByteOrder::Le>,
-          &ostrel::ex16::DispatchDemosaic2x2Raw16To<Out, ByteOrder::Be>};
+  return {name, model, &ostrel::bayer::DispatchDemosaic2x2Raw16To<kCode, ByteOrder::Le>,
+          &ostrel::bayer::DispatchDemosaic2x2Raw16To<kCode, ByteOrder::Be>};
 }
 
 namespace ex = ostrel::ex16;
 
 const std::vector<Raw16Family>& Raw16Families() {
   static const std::vector<Raw16Family> families = {
-      Raw16<ex::Mono8>("Mono8", {MONO8, 1, true, false, 1, 0, false, 0}),
-      Raw16<ex::Mono8Rec709>("Mono8Rec709", {MONO8_REC709, 1, true, true, 1, 0, false, 0}),
-      Raw16<ex::Bgr24>("Bgr24", {BGR24, 3, false, false, 1, 0, true, 0}),
-      Raw16<ex::Rgb24>("Rgb24", {RGB24, 3, false, false, 1, 0, false, 0}),
-      Raw16<ex::Bgra32>("Bgra32", {BGRA32, 4, false, false, 1, 0, true, 0}),
-      Raw16<ex::Rgba32>("Rgba32", {RGBA32, 4, false, false, 1, 0, false, 0}),
-      Raw16<ex::Mono16>("Mono16", {MONO16, 2, true, false, 2, 0, false, 16}),
-      Raw16<ex::Mono16Rec709>("Mono16Rec709", {MONO16_REC709, 2, true, true, 2, 0, false, 16}),
-      Raw16<ex::Bgr48>("Bgr48", {BGR48, 6, false, false, 2, 0, true, 16}),
-      Raw16<ex::Rgb48>("Rgb48", {RGB48, 6, false, false, 2, 0, false, 16}),
-      Raw16<ex::Bgra16>("Bgra16", {BGRA16, 8, false, false, 2, 0, true, 16}),
-      Raw16<ex::Rgba16>("Rgba16", {RGBA16, 8, false, false, 2, 0, false, 16}),
-      Raw16<ex::Bgr10>("Bgr10", {BGR10, 6, false, false, 2, 6, true, 10}),
-      Raw16<ex::Bgr12>("Bgr12", {BGR12, 6, false, false, 2, 4, true, 12}),
-      Raw16<ex::Bgr14>("Bgr14", {BGR14, 6, false, false, 2, 2, true, 14}),
-      Raw16<ex::Rgb10>("Rgb10", {RGB10, 6, false, false, 2, 6, false, 10}),
-      Raw16<ex::Rgb12>("Rgb12", {RGB12, 6, false, false, 2, 4, false, 12}),
-      Raw16<ex::Rgb14>("Rgb14", {RGB14, 6, false, false, 2, 2, false, 14}),
-      Raw16<ex::Bgra10>("Bgra10", {BGRA10, 8, false, false, 2, 6, true, 10}),
-      Raw16<ex::Bgra12>("Bgra12", {BGRA12, 8, false, false, 2, 4, true, 12}),
-      Raw16<ex::Bgra14>("Bgra14", {BGRA14, 8, false, false, 2, 2, true, 14}),
-      Raw16<ex::Rgba10>("Rgba10", {RGBA10, 8, false, false, 2, 6, false, 10}),
-      Raw16<ex::Rgba12>("Rgba12", {RGBA12, 8, false, false, 2, 4, false, 12}),
-      Raw16<ex::Rgba14>("Rgba14", {RGBA14, 8, false, false, 2, 2, false, 14}),
-      Raw16<ex::Mono10Rec601>("Mono10Rec601", {MONO10_REC601, 2, true, false, 2, 6, false, 10}),
-      Raw16<ex::Mono10Rec709>("Mono10Rec709", {MONO10_REC709, 2, true, true, 2, 6, false, 10}),
-      Raw16<ex::Mono12Rec601>("Mono12Rec601", {MONO12_REC601, 2, true, false, 2, 4, false, 12}),
-      Raw16<ex::Mono12Rec709>("Mono12Rec709", {MONO12_REC709, 2, true, true, 2, 4, false, 12}),
+      Raw16<MONO8>("Mono8", {MONO8, 1, true, false, 1, 0, false, 0}),
+      Raw16<MONO8_REC709>("Mono8Rec709", {MONO8_REC709, 1, true, true, 1, 0, false, 0}),
+      Raw16<BGR24>("Bgr24", {BGR24, 3, false, false, 1, 0, true, 0}),
+      Raw16<RGB24>("Rgb24", {RGB24, 3, false, false, 1, 0, false, 0}),
+      Raw16<BGRA32>("Bgra32", {BGRA32, 4, false, false, 1, 0, true, 0}),
+      Raw16<RGBA32>("Rgba32", {RGBA32, 4, false, false, 1, 0, false, 0}),
+      Raw16<MONO16>("Mono16", {MONO16, 2, true, false, 2, 0, false, 16}),
+      Raw16<MONO16_REC709>("Mono16Rec709", {MONO16_REC709, 2, true, true, 2, 0, false, 16}),
+      Raw16<BGR48>("Bgr48", {BGR48, 6, false, false, 2, 0, true, 16}),
+      Raw16<RGB48>("Rgb48", {RGB48, 6, false, false, 2, 0, false, 16}),
+      Raw16<BGRA16>("Bgra16", {BGRA16, 8, false, false, 2, 0, true, 16}),
+      Raw16<RGBA16>("Rgba16", {RGBA16, 8, false, false, 2, 0, false, 16}),
+      Raw16<BGR10>("Bgr10", {BGR10, 6, false, false, 2, 6, true, 10}),
+      Raw16<BGR12>("Bgr12", {BGR12, 6, false, false, 2, 4, true, 12}),
+      Raw16<BGR14>("Bgr14", {BGR14, 6, false, false, 2, 2, true, 14}),
+      Raw16<RGB10>("Rgb10", {RGB10, 6, false, false, 2, 6, false, 10}),
+      Raw16<RGB12>("Rgb12", {RGB12, 6, false, false, 2, 4, false, 12}),
+      Raw16<RGB14>("Rgb14", {RGB14, 6, false, false, 2, 2, false, 14}),
+      Raw16<BGRA10>("Bgra10", {BGRA10, 8, false, false, 2, 6, true, 10}),
+      Raw16<BGRA12>("Bgra12", {BGRA12, 8, false, false, 2, 4, true, 12}),
+      Raw16<BGRA14>("Bgra14", {BGRA14, 8, false, false, 2, 2, true, 14}),
+      Raw16<RGBA10>("Rgba10", {RGBA10, 8, false, false, 2, 6, false, 10}),
+      Raw16<RGBA12>("Rgba12", {RGBA12, 8, false, false, 2, 4, false, 12}),
+      Raw16<RGBA14>("Rgba14", {RGBA14, 8, false, false, 2, 2, false, 14}),
+      Raw16<MONO10_REC601>("Mono10Rec601", {MONO10_REC601, 2, true, false, 2, 6, false, 10}),
+      Raw16<MONO10_REC709>("Mono10Rec709", {MONO10_REC709, 2, true, true, 2, 6, false, 10}),
+      Raw16<MONO12_REC601>("Mono12Rec601", {MONO12_REC601, 2, true, false, 2, 4, false, 12}),
+      Raw16<MONO12_REC709>("Mono12Rec709", {MONO12_REC709, 2, true, true, 2, 4, false, 12}),
   };
   return families;
 }

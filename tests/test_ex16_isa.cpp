@@ -1,6 +1,7 @@
-// Extended-depth 16-bit Bayer: every instruction set of the pair runs writes
-// the bytes of the baseline one, on exact-size source buffers and guarded
-// destinations, at odd widths around the vector steps of 8 and 16 pairs.
+// Extended-depth 16-bit Bayer: every instruction set's path of the 2x2
+// engine (16- and 32-pixel byte blocks, 16-bit lanes) writes the bytes of the
+// per-pixel one, on exact-size source buffers and guarded destinations, at
+// odd widths around the vector blocks.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,15 +11,16 @@
 #include <utility>
 #include <vector>
 
-#include "ex16/raw16ex_frame.h"
+#include "bayer/demosaic2x2_raw16ex_frame.h"
+#include "ostrel/types.h"
 #include "support/guarded_buffer.h"
 #include "support/isa.h"
 #include "support/threads.h"
 
 namespace {
 
-namespace ex = ostrel::ex16;
-using ex::ByteOrder;
+namespace bayer = ostrel::bayer;
+using bayer::ByteOrder;
 using ostrel::platform::Isa;
 using Bytes = std::vector<std::uint8_t>;
 
@@ -29,21 +31,21 @@ using Runner = bool (*)(std::uint8_t*, const std::uint8_t*, std::uint32_t, std::
 using Shifts = std::index_sequence<0, 3, 6>;
 constexpr std::uint32_t kShifts[] = {0, 3, 6};
 
-template <class Out, ByteOrder Order, std::size_t... Shift>
+template <std::uint32_t kCode, ByteOrder Order, std::size_t... Shift>
 bool RunOrder(std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, std::uint32_t h,
               std::uint32_t pattern, std::uint32_t shift, std::index_sequence<Shift...>) {
   bool result = false;
-  ((shift == Shift ? (result = ex::Demosaic2x2Raw16To<Out, Order, Shift>(d, s, w, h, pattern), true)
+  ((shift == Shift ? (result = bayer::Demosaic2x2Raw16To<kCode, Order, Shift>(d, s, w, h, pattern), true)
                    : false) ||
    ...);
   return result;
 }
 
-template <class Out>
+template <std::uint32_t kCode>
 bool Run(std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, std::uint32_t h,
          std::uint32_t pattern, ByteOrder order, std::uint32_t shift) {
-  return order == ByteOrder::Le ? RunOrder<Out, ByteOrder::Le>(d, s, w, h, pattern, shift, Shifts{})
-                                : RunOrder<Out, ByteOrder::Be>(d, s, w, h, pattern, shift, Shifts{});
+  return order == ByteOrder::Le ? RunOrder<kCode, ByteOrder::Le>(d, s, w, h, pattern, shift, Shifts{})
+                                : RunOrder<kCode, ByteOrder::Be>(d, s, w, h, pattern, shift, Shifts{});
 }
 
 struct Case {
@@ -53,34 +55,34 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"Mono8", 1, Run<ex::Mono8>},
-    {"Mono8Rec709", 1, Run<ex::Mono8Rec709>},
-    {"Bgr24", 3, Run<ex::Bgr24>},
-    {"Rgb24", 3, Run<ex::Rgb24>},
-    {"Bgra32", 4, Run<ex::Bgra32>},
-    {"Rgba32", 4, Run<ex::Rgba32>},
-    {"Mono16", 2, Run<ex::Mono16>},
-    {"Mono16Rec709", 2, Run<ex::Mono16Rec709>},
-    {"Bgr48", 6, Run<ex::Bgr48>},
-    {"Rgb48", 6, Run<ex::Rgb48>},
-    {"Bgra16", 8, Run<ex::Bgra16>},
-    {"Rgba16", 8, Run<ex::Rgba16>},
-    {"Bgr10", 6, Run<ex::Bgr10>},
-    {"Bgr12", 6, Run<ex::Bgr12>},
-    {"Bgr14", 6, Run<ex::Bgr14>},
-    {"Rgb10", 6, Run<ex::Rgb10>},
-    {"Rgb12", 6, Run<ex::Rgb12>},
-    {"Rgb14", 6, Run<ex::Rgb14>},
-    {"Bgra10", 8, Run<ex::Bgra10>},
-    {"Bgra12", 8, Run<ex::Bgra12>},
-    {"Bgra14", 8, Run<ex::Bgra14>},
-    {"Rgba10", 8, Run<ex::Rgba10>},
-    {"Rgba12", 8, Run<ex::Rgba12>},
-    {"Rgba14", 8, Run<ex::Rgba14>},
-    {"Mono10Rec601", 2, Run<ex::Mono10Rec601>},
-    {"Mono10Rec709", 2, Run<ex::Mono10Rec709>},
-    {"Mono12Rec601", 2, Run<ex::Mono12Rec601>},
-    {"Mono12Rec709", 2, Run<ex::Mono12Rec709>},
+    {"Mono8", 1, Run<MONO8>},
+    {"Mono8Rec709", 1, Run<MONO8_REC709>},
+    {"Bgr24", 3, Run<BGR24>},
+    {"Rgb24", 3, Run<RGB24>},
+    {"Bgra32", 4, Run<BGRA32>},
+    {"Rgba32", 4, Run<RGBA32>},
+    {"Mono16", 2, Run<MONO16>},
+    {"Mono16Rec709", 2, Run<MONO16_REC709>},
+    {"Bgr48", 6, Run<BGR48>},
+    {"Rgb48", 6, Run<RGB48>},
+    {"Bgra16", 8, Run<BGRA16>},
+    {"Rgba16", 8, Run<RGBA16>},
+    {"Bgr10", 6, Run<BGR10>},
+    {"Bgr12", 6, Run<BGR12>},
+    {"Bgr14", 6, Run<BGR14>},
+    {"Rgb10", 6, Run<RGB10>},
+    {"Rgb12", 6, Run<RGB12>},
+    {"Rgb14", 6, Run<RGB14>},
+    {"Bgra10", 8, Run<BGRA10>},
+    {"Bgra12", 8, Run<BGRA12>},
+    {"Bgra14", 8, Run<BGRA14>},
+    {"Rgba10", 8, Run<RGBA10>},
+    {"Rgba12", 8, Run<RGBA12>},
+    {"Rgba14", 8, Run<RGBA14>},
+    {"Mono10Rec601", 2, Run<MONO10_REC601>},
+    {"Mono10Rec709", 2, Run<MONO10_REC709>},
+    {"Mono12Rec601", 2, Run<MONO12_REC601>},
+    {"Mono12Rec709", 2, Run<MONO12_REC709>},
 };
 
 Bytes RandomBytes(std::size_t count, std::uint32_t seed) {
@@ -90,16 +92,18 @@ Bytes RandomBytes(std::size_t count, std::uint32_t seed) {
   return bytes;
 }
 
-TEST(Ex16Isa, WidePairRunsWriteTheBaselineBytes) {
-  if (!ostrel::platform::IsaAvailable(Isa::kAvx2)) {
+TEST(Ex16Isa, EveryVectorPathWritesTheBaselineBytes) {
+  if (ostrel::test::IsasToCompare().size() < 2) {
     GTEST_SKIP() << "the processor has no wider path";
   }
   ostrel::test::ScopedThreads threads(1);
   struct Size {
     std::uint32_t w, h;
   };
-  // Below one step, one step and a cell more or less, several steps plus tails.
-  const Size sizes[] = {{3, 3}, {17, 2}, {18, 3}, {33, 5}, {35, 4}, {51, 3}, {67, 2}, {101, 3}};
+  // Below one block, one block and a cell more or less, several blocks plus
+  // tails and an overlapping last block.
+  const Size sizes[] = {{3, 3},  {17, 2},  {18, 3},  {33, 5},  {35, 4},
+                        {51, 3}, {67, 2}, {101, 3}, {131, 3}};
   for (const Size sz : sizes) {
     // Samples are all 16 bits: a shift moves bits out, never in.
     const Bytes src = RandomBytes(2 * std::size_t{sz.w} * sz.h, sz.w * 7 + sz.h);
@@ -113,14 +117,19 @@ TEST(Ex16Isa, WidePairRunsWriteTheBaselineBytes) {
                          std::to_string(pattern) + " " + std::to_string(sz.w) + "x" +
                          std::to_string(sz.h));
             ostrel::test::GuardedBuffer base(outBytes * c.bytesPerPixel);
-            ostrel::test::GuardedBuffer wide(outBytes * c.bytesPerPixel);
             {
               const ostrel::test::ScopedIsa baseline(Isa::kBaseline);
               ASSERT_TRUE(c.run(base.data(), src.data(), sz.w, sz.h, pattern, order, shift));
             }
-            ASSERT_TRUE(c.run(wide.data(), src.data(), sz.w, sz.h, pattern, order, shift));
-            ASSERT_EQ(wide.Contents(), base.Contents());
-            ASSERT_TRUE(wide.GuardsIntact());
+            for (const Isa isa : ostrel::test::IsasToCompare()) {
+              if (isa == Isa::kBaseline) continue;
+              SCOPED_TRACE("isa " + std::to_string(static_cast<int>(isa)));
+              ostrel::test::GuardedBuffer wide(outBytes * c.bytesPerPixel);
+              const ostrel::test::ScopedIsa cap(isa);
+              ASSERT_TRUE(c.run(wide.data(), src.data(), sz.w, sz.h, pattern, order, shift));
+              ASSERT_EQ(wide.Contents(), base.Contents());
+              ASSERT_TRUE(wide.GuardsIntact());
+            }
           }
         }
       }

@@ -13,7 +13,8 @@
 // The axes, each a compile-time parameter, so the inner loop has no branch
 // on pattern, format or byte order:
 // - Source: reads the sites of a row at a scale of 8 or 16 bits (Raw8Source
-//   and the 16-bit sources below, the packed readers of packed_readers.h).
+//   below, the 16-bit word sources of raw16_source.h with their byte order
+//   and compile-time shift, the packed readers of packed_readers.h).
 // - Output: turns a cell's R, G, B at the source's scale into pixel bytes,
 //   one pixel or one even-odd pair at a time (the 8-bit outputs below, the
 //   word outputs of output_words16.h, the colour-matrix outputs). Sources
@@ -26,9 +27,11 @@
 // platform::WidestIsa() allows; every path writes the bytes of the
 // per-pixel one.
 //
-// Callers guarantee non-null buffers, width and height even and >= 2 (an odd
-// width comes only through the older family's exports: its last pair starts
-// on an odd pixel and takes that pixel's column phase), a destination of
+// Callers guarantee non-null buffers, width and height >= 2 and even, except
+// for the older family's exports and the Raw16Ex kernels, which serve any
+// parity (an odd width's last pair starts on an odd pixel and takes that
+// pixel's column phase; an odd height's last row copies the one above, as
+// every last row does), a destination of
 // width x height x Output::kBytesPerPixel bytes and a size that fits size_t.
 // The engine checks nothing and allocates nothing. A source's kernels are one
 // table by output code (Demosaic2x2Family, demosaic2x2_table.h), their names
@@ -48,6 +51,7 @@
 #include "pixel/destination_cursor.h"
 #include "pixel/luma_weights.h"
 #include "pixel/output_codes.h"
+#include "pixel/raw16_source.h"
 #include "pixel/vector16.h"
 #include "pixel/yuv422_pixel.h"
 #include "platform/cpu.h"
@@ -75,9 +79,10 @@ using pixel::TopByte;
 // kHasVector32 / Load32(row, x) (32 sites). Sources at scale 16 may add
 // kHasWords16, a WordsReader built from a Row whose Load(x) gives sites
 // x .. x+7 and x+16 .. x+23 (x a multiple of 8) in the 16-bit lanes of an
-// __m256i (Load<true>(x): the same samples right-aligned), and
+// __m256i (Load<true>(x): the same samples right-aligned),
 // WordsLimit(width, height, y): loads of row y read nothing past the source
-// while x + 24 <= that count.
+// while x + 24 <= that count, and kBits (values of more than 15 bits may be
+// odd).
 
 // One byte per site.
 struct Raw8Source {
@@ -101,59 +106,15 @@ struct Raw8Source {
 #endif
 };
 
-// 16-bit words used at their full value, in either byte order (big-endian:
-// byte 0 is the high byte).
+// 16-bit words at their full value, in either byte order (big-endian: byte
+// 0 is the high byte), and the first byte of big-endian words (their high
+// byte): the shared 16-bit sources without a shift.
 template <bool kBigEndian>
-struct Raw16WordSource {
-  static constexpr int kScaleBits = 16;
-  struct Row {
-    const std::uint8_t* bytes;
-    std::uint32_t operator[](std::size_t x) const noexcept {
-      const std::uint32_t first = bytes[2 * x];
-      const std::uint32_t second = bytes[2 * x + 1];
-      return kBigEndian ? (first << 8) | second : first | (second << 8);
-    }
-  };
-  Row RowAt(const std::uint8_t* base, std::size_t width, std::size_t y) const noexcept {
-    return Row{base + y * width * 2u};
-  }
-};
+using Raw16WordSource =
+    pixel::Raw16Source<kBigEndian ? pixel::ByteOrder::Be : pixel::ByteOrder::Le, 0>;
 using Raw16LeSource = Raw16WordSource<false>;
 using Raw16BeSource = Raw16WordSource<true>;
-
-// 16-bit words of which only the first byte (the high byte of a big-endian
-// word) is read.
-struct Raw16FirstByteSource {
-  static constexpr int kScaleBits = 8;
-  struct Row {
-    const std::uint8_t* bytes;
-    std::uint32_t operator[](std::size_t x) const noexcept { return bytes[2 * x]; }
-  };
-  Row RowAt(const std::uint8_t* base, std::size_t width, std::size_t y) const noexcept {
-    return Row{base + y * width * 2u};
-  }
-#if OSTREL_HAVE_X86_SIMD
-  // The first bytes of 16 words (32 bytes from word x).
-  static constexpr bool kHasVector16 = true;
-  OSTREL_TARGET_SSSE3 static __m128i Load16(const Row& row, std::size_t x) noexcept {
-    const __m128i low = _mm_set1_epi16(0x00FF);
-    const auto* words = reinterpret_cast<const __m128i*>(row.bytes + 2 * x);
-    return _mm_packus_epi16(_mm_and_si128(_mm_loadu_si128(words), low),
-                            _mm_and_si128(_mm_loadu_si128(words + 1), low));
-  }
-  // The first bytes of 32 words (64 bytes from word x); the pack works per
-  // 128-bit half, the permute puts its quarters back in order.
-  static constexpr bool kHasVector32 = true;
-  OSTREL_TARGET_AVX2 static __m256i Load32(const Row& row, std::size_t x) noexcept {
-    const __m256i low = _mm256_set1_epi16(0x00FF);
-    const auto* words = reinterpret_cast<const __m256i*>(row.bytes + 2 * x);
-    const __m256i packed =
-        _mm256_packus_epi16(_mm256_and_si256(_mm256_loadu_si256(words), low),
-                            _mm256_and_si256(_mm256_loadu_si256(words + 1), low));
-    return _mm256_permute4x64_epi64(packed, 0xD8);
-  }
-#endif
-};
+using Raw16FirstByteSource = pixel::Raw16TopByteSource<pixel::ByteOrder::Be, 0>;
 
 // ---------------------------------------------------------------------------
 // Luma weights (sum 256, so grey keeps its value).
@@ -560,9 +521,9 @@ OSTREL_TARGET_AVX2 void Row2x2Vector32(const typename Source::Row& redLine,
 // x+16 .. x+23, hi sites x+8 .. x+15 and x+24 .. x+31, next sites x+32 ..
 // x+39 and x+48 .. x+55 (the lanes WordsReader::Load gives; only site x+32
 // of next is used). The cell rule of Blocks16, with the lanes one site on
-// from in-lane byte shifts and a 16-bit blend per line. The sources' values
-// are even (samples of at most 15 bits, MSB-aligned), so the rounding-up
-// average of the greens is their floor average.
+// from in-lane byte shifts and a 16-bit blend per line. For values that are
+// even (samples of at most 15 bits, MSB-aligned) the rounding-up average of
+// the greens is their floor average; kOddValues drops the half otherwise.
 struct WordsLines {
   __m256i lo, hi, next;
 };
@@ -574,7 +535,7 @@ struct WordsLines {
   on[1] = _mm256_alignr_epi8(_mm256_permute2x128_si256(line.lo, line.next, 0x21), line.hi, 2);
 }
 
-template <unsigned kC0, class Output>
+template <unsigned kC0, bool kOddValues, class Output>
 [[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void WordsBlock32(std::uint8_t* pixel,
                                                                    const Output& out,
                                                                    const WordsLines& red,
@@ -591,6 +552,10 @@ template <unsigned kC0, class Output>
     const __m256i g2 = _mm256_blend_epi16(blue0[half], blue1[half], kPhase1Lanes);
     rgb[0][half] = _mm256_blend_epi16(red0[half], red1[half], kPhase1Lanes);
     rgb[1][half] = _mm256_avg_epu16(g1, g2);
+    if constexpr (kOddValues) {
+      rgb[1][half] = _mm256_sub_epi16(
+          rgb[1][half], _mm256_and_si256(_mm256_xor_si256(g1, g2), _mm256_set1_epi16(1)));
+    }
     rgb[2][half] = _mm256_blend_epi16(blue1[half], blue0[half], kPhase1Lanes);
   }
   out.WriteWords32(pixel, vector32::Words32{rgb[2][0], rgb[2][1]},
@@ -668,9 +633,11 @@ OSTREL_TARGET_AVX2 void Row2x2Words(const typename Source::Row& shared,
                                     const std::array<DestinationCursor, kRows>& rows,
                                     std::size_t width, std::size_t limit,
                                     const Output& out) noexcept {
-  static_assert(Source::kBits <= 15, "even values: the green average needs no correction");
+  [[maybe_unused]] constexpr bool kOddValues = Source::kBits > 15;
   constexpr std::size_t kBpp = Output::kBytesPerPixel;
-  constexpr bool kSites = HasLumaSites32<Output>::value;
+  // Weighing the sites needs even values (exact green sums) of at most 12
+  // bits (the multiply-adds' range).
+  constexpr bool kSites = HasLumaSites32<Output>::value && Source::kBits <= 12;
   using Line = WordsLine<typename Source::WordsReader, kSites>;
   Line sharedLine{typename Source::WordsReader(shared), {}};
   std::array<Line, kRows> otherLines =
@@ -683,7 +650,7 @@ OSTREL_TARGET_AVX2 void Row2x2Words(const typename Source::Row& shared,
       if constexpr (kSites) {
         SitesBlock32<kC0, Source::kBits>(pixel, out, red, blue);
       } else {
-        WordsBlock32<kC0>(pixel, out, red, blue);
+        WordsBlock32<kC0, kOddValues>(pixel, out, red, blue);
       }
     }
   };

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "bayer/demosaic2x2.h"
+#include "pixel/words32_stores.h"
 
 namespace ostrel::bayer {
 
@@ -28,6 +29,31 @@ struct ColourWordsOut {
     PutWordLe(pixel + 2u * kOffG, v.g >> kShift);
     PutWordLe(pixel + 2u * kOffB, v.b >> kShift);
   }
+#if OSTREL_HAVE_X86_SIMD
+  // 32 pixels from the 16-bit-lane path: Write<16>'s bytes.
+  static constexpr bool kHasWords32 = kWords == 3 || kWords == 4;
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void WriteWords32(
+      std::uint8_t* pixel, const vector32::Words32& b, const vector32::Words32& g,
+      const vector32::Words32& r) const noexcept {
+    const auto shifted = [](const vector32::Words32& v) __attribute__((always_inline))
+                             OSTREL_TARGET_AVX2 {
+      if constexpr (kShift == 0) {
+        return v;
+      } else {
+        return vector32::Words32{_mm256_srli_epi16(v.lo, kShift), _mm256_srli_epi16(v.hi, kShift)};
+      }
+    };
+    vector32::Words32 channel[3];
+    channel[kOffR] = shifted(r);
+    channel[kOffG] = shifted(g);
+    channel[kOffB] = shifted(b);
+    if constexpr (kWords == 3) {
+      vector32::StoreWords3x32(pixel, channel);
+    } else {
+      vector32::StoreWords4x32KeepFourth(pixel, channel);
+    }
+  }
+#endif
 };
 
 // Luma word: ((weighted sum + round) >> 8) >> kShift.
@@ -42,6 +68,21 @@ struct MonoWordOut {
     static_assert(kScaleBits == 16, "word outputs take 16-bit-scale values");
     PutWordLe(pixel, Luma<Weights, 8>(v) >> kShift);
   }
+#if OSTREL_HAVE_X86_SIMD
+  // 32 pixels from the 16-bit-lane path: Write<16>'s bytes.
+  static constexpr bool kHasWords32 = true;
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void WriteWords32(
+      std::uint8_t* pixel, const vector32::Words32& b, const vector32::Words32& g,
+      const vector32::Words32& r) const noexcept {
+    const __m256i bias = _mm256_set1_epi16(static_cast<short>(0x8000));
+    const auto luma = [&bias](__m256i rr, __m256i gg, __m256i bb) __attribute__((always_inline))
+                          OSTREL_TARGET_AVX2 {
+      const __m256i y = _mm256_xor_si256(vector32::BiasedLuma16<Weights, 8>(rr, gg, bb), bias);
+      return _mm256_srli_epi16(y, kShift);
+    };
+    vector32::StoreWords1x32(pixel, vector32::Words32{luma(r.lo, g.lo, b.lo), luma(r.hi, g.hi, b.hi)});
+  }
+#endif
 };
 
 template <int kShift>

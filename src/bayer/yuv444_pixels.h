@@ -4,8 +4,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "bayer/demosaic2x2.h"
+#include "platform/cpu.h"
+
+#if OSTREL_HAVE_X86_SIMD
+#include <immintrin.h>
+
+#include "pixel/byte_shuffle_avx2.h"
+#endif
 
 namespace ostrel::bayer {
 
@@ -87,21 +95,67 @@ struct FullRangeYcbcrOut {
     channel[1] = cb;
     channel[2] = cr;
   }
+  // 32 pixels, the same bytes, driven by the engine's 32-pixel path.
+  static constexpr bool kHasVector32 = true;
+  OSTREL_TARGET_AVX2 void WriteVector32(std::uint8_t* pixel, __m256i b, __m256i g,
+                                        __m256i r) const noexcept {
+    __m256i channel[3];
+    Channels32(b, g, r, channel);
+    static constexpr convert::ShuffleMasks kMasks = convert::InterleaveMasks({0, 1, 2});
+    const __m128i low[3] = {_mm256_castsi256_si128(channel[0]), _mm256_castsi256_si128(channel[1]),
+                            _mm256_castsi256_si128(channel[2])};
+    const __m128i high[3] = {_mm256_extracti128_si256(channel[0], 1),
+                             _mm256_extracti128_si256(channel[1], 1),
+                             _mm256_extracti128_si256(channel[2], 1)};
+    convert::Shuffle48(pixel, low, kMasks);
+    convert::Shuffle48(pixel + 48, high, kMasks);
+  }
+  template <int kHalf>
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 static __m256i Unpack8(__m256i a, __m256i b) noexcept {
+    return kHalf == 0 ? _mm256_unpacklo_epi8(a, b) : _mm256_unpackhi_epi8(a, b);
+  }
+  // Y, Cb, Cr bytes of 32 pixels from their B, G, R bytes (in pixel order):
+  // the arithmetic of RgbToFullRangeYCbCr in 16-bit lanes (every sum lies
+  // within 0..65280 for Y and -32640..32640 for Cb and Cr, so no lane
+  // wraps). The unpacks and packs work within each 128-bit lane, so the
+  // packed bytes keep pixel order.
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 static void Channels32(
+      __m256i b, __m256i g, __m256i r, __m256i (&channel)[3]) noexcept {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i cbWeights = _mm256_set1_epi16(static_cast<short>((-85 & 0xFF) | (-43 * 256)));
+    const __m256i crWeights = _mm256_set1_epi16(static_cast<short>((-107 & 0xFF) | (-21 * 256)));
+    __m256i y[2];
+    vector32::Luma32<Rec601>(r, g, b, &y[0], &y[1]);
+    __m256i cb[2], cr[2];
+    const auto lanes = [&](auto half) __attribute__((always_inline)) OSTREL_TARGET_AVX2 {
+      constexpr int kHalf = decltype(half)::value;
+      // 128 x the positive channel plus one multiply-add of the two negative terms.
+      const __m256i cbSum = _mm256_add_epi16(_mm256_slli_epi16(Unpack8<kHalf>(b, zero), 7),
+                                             _mm256_maddubs_epi16(Unpack8<kHalf>(g, r), cbWeights));
+      const __m256i crSum = _mm256_add_epi16(_mm256_slli_epi16(Unpack8<kHalf>(r, zero), 7),
+                                             _mm256_maddubs_epi16(Unpack8<kHalf>(g, b), crWeights));
+      cb[kHalf] = _mm256_srai_epi16(cbSum, 8);
+      cr[kHalf] = _mm256_srai_epi16(crSum, 8);
+    };
+    lanes(std::integral_constant<int, 0>{});
+    lanes(std::integral_constant<int, 1>{});
+    // The shifted chroma sums lie within -128..127: a signed pack keeps them,
+    // and flipping the top bit adds the 128.
+    const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+    channel[0] = _mm256_packus_epi16(y[0], y[1]);
+    channel[1] = _mm256_xor_si256(_mm256_packs_epi16(cb[0], cb[1]), flip);
+    channel[2] = _mm256_xor_si256(_mm256_packs_epi16(cr[0], cr[1]), flip);
+  }
 #endif
 };
 
 // Every pixel of a width x height mosaic from its 2x2 cell, the last column
 // and row copies of their neighbours. Pattern code 0xFFFFFFFF computes as 3.
-// Processors with AVX2 run 32 pixels per step; the others take the 2x2
-// engine's own paths. Both write the same bytes.
+// The 2x2 engine over FullRangeYcbcrOut: its 32-pixel, 16-pixel and
+// per-pixel paths write the same bytes.
 void Demosaic2x2Raw8ToYuv444Pixels(std::uint8_t* ycbcr, const std::uint8_t* source,
                                    std::uint32_t width, std::uint32_t height,
                                    std::uint32_t patternCode) noexcept;
-
-// The same through the 2x2 engine only (its 16-pixel and scalar paths).
-void Demosaic2x2Raw8ToYuv444PixelsEngine(std::uint8_t* ycbcr, const std::uint8_t* source,
-                                         std::uint32_t width, std::uint32_t height,
-                                         std::uint32_t patternCode) noexcept;
 
 // Stage 1 one row at a time into planes, for drivers that keep only a few
 // rows: image row y's Y, Cb and Cr bytes at planes, planes + planeBytes and

@@ -1,54 +1,50 @@
-// Output traits of the extended-depth family and the two writers every
-// launcher uses: the colour-word writer and the luma writer.
+// Output traits of the extended-depth grey family (Y16Ex) and its writer.
 //
-// An output is fixed by its channel layout, the width of one channel (an
-// 8-bit byte or a little-endian 16-bit word) and the number of low bits
-// dropped before a 16-bit-scale value is stored (0, or 16 - N for the
-// N-bit outputs). Four-channel outputs never touch their fourth channel.
+// An output is fixed by its channel layout and the width of one channel (an
+// 8-bit byte or a little-endian 16-bit word). Four-channel outputs never
+// touch their fourth channel.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <tuple>
 
-#include "ex16/sample16.h"
 #include "pixel/luma_weights.h"
 #include "pixel/output_codes.h"
+#include "pixel/raw16_source.h"
 
 namespace ostrel::ex16 {
 
+using pixel::ByteOrder;
 using pixel::Rec601;
 using pixel::Rec709;
 
 enum class ChannelOrder { Bgr, Rgb };
 
-template <unsigned WordBits, unsigned DropBits>
+template <unsigned WordBits>
 struct OutputDepth {
   static_assert(WordBits == 8 || WordBits == 16, "a channel is a byte or a word");
-  static_assert(WordBits == 16 || DropBits == 0, "8-bit channels drop nothing");
   static constexpr unsigned kWordBits = WordBits;
   static constexpr unsigned kWordBytes = WordBits / 8;
-  static constexpr unsigned kDropBits = DropBits;
-  static constexpr unsigned kSignificantBits = WordBits - DropBits;
+  static constexpr unsigned kSignificantBits = WordBits;
 
-  // A normalised sample at the depth the output computes with: the high
-  // byte for 8-bit outputs (each sample is cut before any mean), the whole
-  // 16-bit value otherwise.
+  // A normalised sample at the output's depth: its high byte for 8-bit
+  // outputs, the whole 16-bit value otherwise.
   static constexpr std::uint16_t Reduce(std::uint16_t v) noexcept {
     return static_cast<std::uint16_t>(WordBits == 8 ? v >> 8 : v);
   }
 };
 
-template <class Weights, unsigned WordBits, unsigned DropBits = 0>
-struct MonoOutput : OutputDepth<WordBits, DropBits> {
+template <class Weights, unsigned WordBits>
+struct MonoOutput : OutputDepth<WordBits> {
   using Luma = Weights;
   static constexpr bool kMono = true;
   static constexpr unsigned kStoredChannels = 1;
   static constexpr unsigned kBytesPerPixel = WordBits / 8;
 };
 
-template <ChannelOrder Order, unsigned Channels, unsigned WordBits, unsigned DropBits = 0>
-struct ColourOutput : OutputDepth<WordBits, DropBits> {
+template <ChannelOrder Order, unsigned Channels, unsigned WordBits>
+struct ColourOutput : OutputDepth<WordBits> {
   static_assert(Channels == 3 || Channels == 4, "three colours, maybe a fourth channel");
   static constexpr bool kMono = false;
   static constexpr ChannelOrder kOrder = Order;
@@ -57,8 +53,8 @@ struct ColourOutput : OutputDepth<WordBits, DropBits> {
   static constexpr unsigned kBytesPerPixel = Channels * WordBits / 8;
 };
 
-// The output tokens. Each is its own type so that launcher names read as
-// Demosaic2x2Raw16To<Bgr10, ByteOrder::Be, 3>.
+// The output tokens. Each is its own type so that kernel names read as
+// ConvertY16To<Bgr24, ByteOrder::Be, 3>.
 struct Mono8 : MonoOutput<Rec601, 8> {};
 struct Mono8Rec709 : MonoOutput<Rec709, 8> {};
 struct Bgr24 : ColourOutput<ChannelOrder::Bgr, 3, 8> {};
@@ -68,32 +64,10 @@ struct Rgba32 : ColourOutput<ChannelOrder::Rgb, 4, 8> {};
 struct Mono16 : MonoOutput<Rec601, 16> {};
 struct Mono16Rec709 : MonoOutput<Rec709, 16> {};
 struct Bgr48 : ColourOutput<ChannelOrder::Bgr, 3, 16> {};
-struct Rgb48 : ColourOutput<ChannelOrder::Rgb, 3, 16> {};
-struct Bgra16 : ColourOutput<ChannelOrder::Bgr, 4, 16> {};
-struct Rgba16 : ColourOutput<ChannelOrder::Rgb, 4, 16> {};
-struct Bgr10 : ColourOutput<ChannelOrder::Bgr, 3, 16, 6> {};
-struct Bgr12 : ColourOutput<ChannelOrder::Bgr, 3, 16, 4> {};
-struct Bgr14 : ColourOutput<ChannelOrder::Bgr, 3, 16, 2> {};
-struct Rgb10 : ColourOutput<ChannelOrder::Rgb, 3, 16, 6> {};
-struct Rgb12 : ColourOutput<ChannelOrder::Rgb, 3, 16, 4> {};
-struct Rgb14 : ColourOutput<ChannelOrder::Rgb, 3, 16, 2> {};
-struct Bgra10 : ColourOutput<ChannelOrder::Bgr, 4, 16, 6> {};
-struct Bgra12 : ColourOutput<ChannelOrder::Bgr, 4, 16, 4> {};
-struct Bgra14 : ColourOutput<ChannelOrder::Bgr, 4, 16, 2> {};
-struct Rgba10 : ColourOutput<ChannelOrder::Rgb, 4, 16, 6> {};
-struct Rgba12 : ColourOutput<ChannelOrder::Rgb, 4, 16, 4> {};
-struct Rgba14 : ColourOutput<ChannelOrder::Rgb, 4, 16, 2> {};
-struct Mono10Rec601 : MonoOutput<Rec601, 16, 6> {};
-struct Mono10Rec709 : MonoOutput<Rec709, 16, 6> {};
-struct Mono12Rec601 : MonoOutput<Rec601, 16, 4> {};
-struct Mono12Rec709 : MonoOutput<Rec709, 16, 4> {};
 
-// The tokens keyed by output code; the family writes no YUV422 and no 14-bit mono.
-using OutputTokens =
-    std::tuple<Mono8, Bgr24, Bgra32, Rgb24, Rgba32, Mono8Rec709, void, Mono16, Mono16Rec709, Bgr48,
-               Rgb48, Mono10Rec601, Mono10Rec709, Mono12Rec601, Mono12Rec709, void, void, Bgr10,
-               Bgr12, Bgr14, Bgra10, Bgra12, Bgra14, Bgra16, Rgb10, Rgb12, Rgb14, Rgba10, Rgba12,
-               Rgba14, Rgba16>;
+// The tokens keyed by output code; the grey family writes codes 0..5 and 7..9.
+using OutputTokens = std::tuple<Mono8, Bgr24, Bgra32, Rgb24, Rgba32, Mono8Rec709, void, Mono16,
+                                Mono16Rec709, Bgr48>;
 template <std::uint32_t kCode>
 using OutputTokenOf = pixel::OutputOfCode<OutputTokens, kCode>;
 static_assert(pixel::EveryOutputStoresItsCode<OutputTokens>(), "tokens follow the codes");
@@ -104,7 +78,7 @@ inline void PutChannel(std::uint8_t* p, std::uint32_t value) noexcept {
   if constexpr (Out::kWordBits == 8) {
     *p = static_cast<std::uint8_t>(value);
   } else {
-    StoreLe16(p, value);
+    pixel::StoreLe16(p, value);
   }
 }
 
@@ -115,78 +89,29 @@ namespace detail {
 template <class Out>
 inline std::uint64_t PackColour(std::uint32_t r, std::uint32_t g, std::uint32_t b) noexcept {
   constexpr unsigned bits = Out::kWordBits;
-  constexpr unsigned drop = Out::kDropBits;
   const bool bgr = Out::kOrder == ChannelOrder::Bgr;
-  return std::uint64_t{(bgr ? b : r) >> drop} | (std::uint64_t{g >> drop} << bits) |
-         (std::uint64_t{(bgr ? r : b) >> drop} << (2 * bits));
+  return std::uint64_t{bgr ? b : r} | (std::uint64_t{g} << bits) |
+         (std::uint64_t{bgr ? r : b} << (2 * bits));
 }
 
 }  // namespace detail
 
-// The colour-word writer: three channels in the output's order, each with
-// the output's low bits dropped; a fourth channel stays as it was. Writing
-// the three channels as one packed block saves stores.
+// The colour-word writer: three channels in the output's order; a fourth
+// channel stays as it was. Writing the three channels as one packed block
+// saves stores.
 template <class Out>
 inline void PutColourWords(std::uint8_t* pixel, std::uint32_t r, std::uint32_t g,
                            std::uint32_t b) noexcept {
-  if constexpr (detail::HostIsLittleEndian()) {
+  if constexpr (pixel::HostIsLittleEndian()) {
     const std::uint64_t packed = detail::PackColour<Out>(r, g, b);
     std::memcpy(pixel, &packed, 3 * Out::kWordBytes);
   } else {
     constexpr unsigned step = Out::kWordBytes;
-    constexpr unsigned drop = Out::kDropBits;
     const bool bgr = Out::kOrder == ChannelOrder::Bgr;
-    PutChannel<Out>(pixel, (bgr ? b : r) >> drop);
-    PutChannel<Out>(pixel + step, g >> drop);
-    PutChannel<Out>(pixel + 2 * step, (bgr ? r : b) >> drop);
+    PutChannel<Out>(pixel, bgr ? b : r);
+    PutChannel<Out>(pixel + step, g);
+    PutChannel<Out>(pixel + 2 * step, bgr ? r : b);
   }
-}
-
-// The luma writer. The weights sum to 256, so the sum of three values of at
-// most 0xFFFF stays below 2^25 and the result fits the channel unclamped.
-template <class Out>
-inline void PutLuma(std::uint8_t* pixel, std::uint32_t r, std::uint32_t g,
-                    std::uint32_t b) noexcept {
-  using W = typename Out::Luma;
-  const std::uint32_t luma = (W::kR * r + W::kG * g + W::kB * b + W::kRound) >> 8;
-  PutChannel<Out>(pixel, luma >> Out::kDropBits);
-}
-
-// One pixel from red, green and blue at the output's working depth.
-template <class Out>
-inline void PutRgb(std::uint8_t* pixel, std::uint32_t r, std::uint32_t g,
-                   std::uint32_t b) noexcept {
-  if constexpr (Out::kMono) {
-    PutLuma<Out>(pixel, r, g, b);
-  } else {
-    PutColourWords<Out>(pixel, r, g, b);
-  }
-}
-
-// Two neighbouring pixels. Three-channel pixels without a fourth channel
-// lie back to back, so both go out in two stores.
-template <class Out>
-inline void PutRgbPair(std::uint8_t* pixel, std::uint32_t r0, std::uint32_t g0,
-                       std::uint32_t b0, std::uint32_t r1, std::uint32_t g1,
-                       std::uint32_t b1) noexcept {
-  if constexpr (!Out::kMono && detail::HostIsLittleEndian()) {
-    if constexpr (Out::kChannels == 3) {
-      constexpr unsigned bits = 3 * Out::kWordBits;  // 24 or 48
-      const std::uint64_t first = detail::PackColour<Out>(r0, g0, b0);
-      const std::uint64_t second = detail::PackColour<Out>(r1, g1, b1);
-      const std::uint64_t low = first | (second << bits);
-      if constexpr (bits == 24) {
-        std::memcpy(pixel, &low, 6);
-      } else {
-        const std::uint32_t high = static_cast<std::uint32_t>(second >> (64 - bits));
-        std::memcpy(pixel, &low, 8);
-        std::memcpy(pixel + 8, &high, 4);
-      }
-      return;
-    }
-  }
-  PutRgb<Out>(pixel, r0, g0, b0);
-  PutRgb<Out>(pixel + Out::kBytesPerPixel, r1, g1, b1);
 }
 
 // One pixel of a grey source: every channel carries the same value, and a
@@ -194,7 +119,7 @@ inline void PutRgbPair(std::uint8_t* pixel, std::uint32_t r0, std::uint32_t g0,
 template <class Out>
 inline void PutGrey(std::uint8_t* pixel, std::uint32_t grey) noexcept {
   if constexpr (Out::kMono) {
-    PutChannel<Out>(pixel, grey >> Out::kDropBits);
+    PutChannel<Out>(pixel, grey);
   } else {
     PutColourWords<Out>(pixel, grey, grey, grey);
   }

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "ex16/outputs.h"
-#include "ex16/sample16.h"
-#include "ex16/shift_table.h"
+#include "pixel/raw16_source.h"
+#include "pixel/shift_table.h"
 #include "platform/parallel.h"
 
 namespace ostrel::ex16 {
@@ -23,7 +23,7 @@ constexpr std::size_t kPixelsPerBlock = 8192;
 template <class Out, ByteOrder Order, unsigned Shift>
 bool ConvertY16To(std::uint8_t* destination, const std::uint8_t* source,
                   std::uint32_t pixelCount) noexcept {
-  using Source = Raw16Source<Order, Shift>;
+  using Source = pixel::Raw16Source<Order, Shift>;
   constexpr std::size_t P = Out::kBytesPerPixel;
   const std::size_t count = pixelCount;
   const std::size_t blocks = (count + kPixelsPerBlock - 1) / kPixelsPerBlock;
@@ -45,11 +45,7 @@ struct Y16Members {
   using Launcher = Y16Launcher;
   template <unsigned Shift>
   static constexpr Launcher At() {
-    if constexpr (IsAdmissibleShift(Shift)) {
-      return &ConvertY16To<Out, Order, Shift>;
-    } else {
-      return nullptr;
-    }
+    return &ConvertY16To<Out, Order, Shift>;
   }
 };
 
@@ -61,10 +57,10 @@ bool DispatchConvertY16To(std::uint8_t* destination, const std::uint8_t* source,
                           std::uint32_t shift) {
   switch (byteOrder) {
     case 0:
-      return DispatchByShift<Y16Members<Output, ByteOrder::Le>>(shift, destination, source,
+      return pixel::DispatchByShift<Y16Members<Output, ByteOrder::Le>>(shift, destination, source,
                                                                  pixelCount);
     case 1:
-      return DispatchByShift<Y16Members<Output, ByteOrder::Be>>(shift, destination, source,
+      return pixel::DispatchByShift<Y16Members<Output, ByteOrder::Be>>(shift, destination, source,
                                                                  pixelCount);
     default:
       return false;

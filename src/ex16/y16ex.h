@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "ex16/outputs.h"
-#include "ex16/sample16.h"
+#include "pixel/raw16_source.h"
 
 namespace ostrel::ex16 {
 

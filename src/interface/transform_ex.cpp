@@ -5,20 +5,21 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
+#include "bayer/demosaic2x2_raw16ex.h"
 #include "ex16/outputs.h"
-#include "ex16/raw16ex.h"
-#include "ex16/sample16.h"
 #include "ex16/y16ex.h"
 #include "interface/transform_common.h"
 #include "model/output_formats.h"
 #include "ostrel/legacy_transform.h"
 #include "ostrel/transform_ex.h"
+#include "pixel/raw16_source.h"
 
 namespace ostrel::interface {
 namespace {
 
-using ex16::ByteOrder;
+using pixel::ByteOrder;
 
 // Shift that moves the top significant bit to bit 15. The difference is
 // unsigned on purpose: a count above 16 wraps to a shift no dispatcher has.
@@ -46,50 +47,29 @@ constexpr auto kY16Matrix = MakeY16Matrix();
 
 // Raw16Ex dispatchers of one output, by byte order.
 struct Raw16Row {
-  ex16::Raw16Dispatcher littleEndian = nullptr;
-  ex16::Raw16Dispatcher bigEndian = nullptr;
+  bayer::Raw16Dispatcher littleEndian = nullptr;
+  bayer::Raw16Dispatcher bigEndian = nullptr;
 };
 
-template <class Output>
+template <std::uint32_t kCode>
 constexpr Raw16Row RowOf() {
-  return {&ex16::DispatchDemosaic2x2Raw16To<Output, ByteOrder::Le>,
-          &ex16::DispatchDemosaic2x2Raw16To<Output, ByteOrder::Be>};
+  if constexpr (bayer::IsRaw16ExCode(kCode)) {
+    return {&bayer::DispatchDemosaic2x2Raw16To<kCode, ByteOrder::Le>,
+            &bayer::DispatchDemosaic2x2Raw16To<kCode, ByteOrder::Be>};
+  } else {
+    return {};
+  }
 }
 
-constexpr std::array<Raw16Row, model::kOutputFormatCount> MakeRaw16Matrix() {
-  std::array<Raw16Row, model::kOutputFormatCount> m{};
-  m[MONO8] = RowOf<ex16::Mono8>();
-  m[BGR24] = RowOf<ex16::Bgr24>();
-  m[BGRA32] = RowOf<ex16::Bgra32>();
-  m[RGB24] = RowOf<ex16::Rgb24>();
-  m[RGBA32] = RowOf<ex16::Rgba32>();
-  m[MONO8_REC709] = RowOf<ex16::Mono8Rec709>();
-  m[MONO16] = RowOf<ex16::Mono16>();
-  m[MONO16_REC709] = RowOf<ex16::Mono16Rec709>();
-  m[BGR48] = RowOf<ex16::Bgr48>();
-  m[RGB48] = RowOf<ex16::Rgb48>();
-  // The Rec.601 codes get Rec.601 weights, as every other mono source does.
-  m[MONO10_REC601] = RowOf<ex16::Mono10Rec601>();
-  m[MONO10_REC709] = RowOf<ex16::Mono10Rec709>();
-  m[MONO12_REC601] = RowOf<ex16::Mono12Rec601>();
-  m[MONO12_REC709] = RowOf<ex16::Mono12Rec709>();
-  m[BGR10] = RowOf<ex16::Bgr10>();
-  m[BGR12] = RowOf<ex16::Bgr12>();
-  m[BGR14] = RowOf<ex16::Bgr14>();
-  m[BGRA10] = RowOf<ex16::Bgra10>();
-  m[BGRA12] = RowOf<ex16::Bgra12>();
-  m[BGRA14] = RowOf<ex16::Bgra14>();
-  m[BGRA16] = RowOf<ex16::Bgra16>();
-  m[RGB10] = RowOf<ex16::Rgb10>();
-  m[RGB12] = RowOf<ex16::Rgb12>();
-  m[RGB14] = RowOf<ex16::Rgb14>();
-  m[RGBA10] = RowOf<ex16::Rgba10>();
-  m[RGBA12] = RowOf<ex16::Rgba12>();
-  m[RGBA14] = RowOf<ex16::Rgba14>();
-  m[RGBA16] = RowOf<ex16::Rgba16>();
-  return m;
+// Every code the family serves, by code (the Rec.601 mono codes get Rec.601
+// weights, as every other mono source does).
+template <std::size_t... kCode>
+constexpr std::array<Raw16Row, model::kOutputFormatCount> MakeRaw16Matrix(
+    std::index_sequence<kCode...>) {
+  return {{RowOf<static_cast<std::uint32_t>(kCode)>()...}};
 }
-constexpr auto kRaw16Matrix = MakeRaw16Matrix();
+constexpr auto kRaw16Matrix =
+    MakeRaw16Matrix(std::make_index_sequence<model::kOutputFormatCount>{});
 
 // The older family's Raw16Ex serves the codes of its Y16Ex.
 constexpr model::OutputCodeSet kLegacyRaw16Codes{MONO8,  BGR24,  BGRA32, RGB24,        RGBA32,
@@ -146,7 +126,7 @@ Verdict RouteRaw16Ex(void* destination, const void* source, std::uint32_t width,
   }
   if (info->byteOrder > 1u) return NoLauncher();
   const Raw16Row& row = kRaw16Matrix[code];
-  const ex16::Raw16Dispatcher dispatcher = info->byteOrder == 0 ? row.littleEndian : row.bigEndian;
+  const bayer::Raw16Dispatcher dispatcher = info->byteOrder == 0 ? row.littleEndian : row.bigEndian;
   return FromDispatcher(dispatcher(static_cast<std::uint8_t*>(destination),
                                    static_cast<const std::uint8_t*>(source), width, height,
                                    KernelPatternCode(info->bayerPattern),

@@ -1,4 +1,4 @@
-// Dispatch by sample shift: a constexpr table of launchers, one slot per
+// Dispatch by sample shift: a constexpr table of kernels, one slot per
 // shift below kShiftTableSize, generated from the family's member template.
 // Slots of inadmissible shifts hold null, and such members are never
 // instantiated.
@@ -9,16 +9,26 @@
 #include <cstdint>
 #include <utility>
 
-#include "ex16/sample16.h"
+#include "pixel/raw16_source.h"
 
-namespace ostrel::ex16 {
+namespace ostrel::pixel {
 
 // A Family provides `using Launcher = ...` and
-// `template <unsigned Shift> static constexpr Launcher At()`.
+// `template <unsigned Shift> static constexpr Launcher At()`, the kernel of
+// an admissible shift.
+template <class Family, unsigned Shift>
+constexpr typename Family::Launcher ShiftSlot() {
+  if constexpr (IsAdmissibleShift(Shift)) {
+    return Family::template At<Shift>();
+  } else {
+    return nullptr;
+  }
+}
+
 template <class Family, std::size_t... Shift>
 constexpr std::array<typename Family::Launcher, sizeof...(Shift)> MakeShiftTable(
     std::index_sequence<Shift...>) {
-  return {{Family::template At<static_cast<unsigned>(Shift)>()...}};
+  return {{ShiftSlot<Family, static_cast<unsigned>(Shift)>()...}};
 }
 
 template <class Family>
@@ -34,4 +44,4 @@ inline bool DispatchByShift(std::uint32_t shift, Args... args) {
   return table[shift](args...);
 }
 
-}  // namespace ostrel::ex16
+}  // namespace ostrel::pixel

@@ -1,9 +1,0 @@
-// Raw16Ex launchers and dispatchers: 16-bit outputs at the full depth of the normalised samples.
-#include "ex16/raw16ex_frame.h"
-
-OSTREL_EX16_INSTANTIATE_RAW16(Mono16);
-OSTREL_EX16_INSTANTIATE_RAW16(Mono16Rec709);
-OSTREL_EX16_INSTANTIATE_RAW16(Bgr48);
-OSTREL_EX16_INSTANTIATE_RAW16(Rgb48);
-OSTREL_EX16_INSTANTIATE_RAW16(Bgra16);
-OSTREL_EX16_INSTANTIATE_RAW16(Rgba16);
