@@ -8,10 +8,9 @@
 #include <cstdint>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "bayer/demosaic2x2_raw16ex_frame.h"
+#include "bayer/demosaic2x2_raw16ex.h"
 #include "ostrel/types.h"
 #include "support/guarded_buffer.h"
 #include "support/isa.h"
@@ -28,24 +27,16 @@ using Runner = bool (*)(std::uint8_t*, const std::uint8_t*, std::uint32_t, std::
                         std::uint32_t, ByteOrder, std::uint32_t);
 
 // Shifts with distinct code in the wide path: none, odd, the largest.
-using Shifts = std::index_sequence<0, 3, 6>;
 constexpr std::uint32_t kShifts[] = {0, 3, 6};
 
-template <std::uint32_t kCode, ByteOrder Order, std::size_t... Shift>
-bool RunOrder(std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, std::uint32_t h,
-              std::uint32_t pattern, std::uint32_t shift, std::index_sequence<Shift...>) {
-  bool result = false;
-  ((shift == Shift ? (result = bayer::Demosaic2x2Raw16To<kCode, Order, Shift>(d, s, w, h, pattern), true)
-                   : false) ||
-   ...);
-  return result;
-}
-
+// Through the library's own dispatchers by shift, so every kernel tested is
+// the one the exports run.
 template <std::uint32_t kCode>
 bool Run(std::uint8_t* d, const std::uint8_t* s, std::uint32_t w, std::uint32_t h,
          std::uint32_t pattern, ByteOrder order, std::uint32_t shift) {
-  return order == ByteOrder::Le ? RunOrder<kCode, ByteOrder::Le>(d, s, w, h, pattern, shift, Shifts{})
-                                : RunOrder<kCode, ByteOrder::Be>(d, s, w, h, pattern, shift, Shifts{});
+  return order == ByteOrder::Le
+             ? bayer::DispatchDemosaic2x2Raw16To<kCode, ByteOrder::Le>(d, s, w, h, pattern, shift)
+             : bayer::DispatchDemosaic2x2Raw16To<kCode, ByteOrder::Be>(d, s, w, h, pattern, shift);
 }
 
 struct Case {
