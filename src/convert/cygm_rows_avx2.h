@@ -162,28 +162,13 @@ struct CygmStore32 {
   static constexpr bool kHas = false;
 };
 
-template <std::size_t kBytes, std::size_t kR, std::size_t kG, std::size_t kB>
-struct CygmStore32<CygmByteOut<ChannelOut<kBytes, kR, kG, kB>>> {
-  static constexpr bool kHas = true;
+// The byte outputs store 32 pixels of 8-bit channels as they do for the 2x2
+// engine (a fourth byte stays as it was).
+template <class Byte>
+struct CygmStore32<CygmByteOut<Byte>> {
+  static constexpr bool kHas = Byte::kHasVector32;
   OSTREL_TARGET_AVX2 static void Store(std::uint8_t* pixel, const CygmRgb32& p) noexcept {
-    __m256i channel[3];
-    channel[kR] = p.r;
-    channel[kG] = p.g;
-    channel[kB] = p.b;
-    if constexpr (kBytes == 3) {
-      bayer::vector32::Store3x32(pixel, channel);
-    } else {
-      bayer::vector32::Store4x32KeepFourth(pixel, channel);  // the fourth byte stays
-    }
-  }
-};
-
-template <class Weights>
-struct CygmStore32<CygmByteOut<LumaOut<Weights, 1>>> {
-  static constexpr bool kHas = true;
-  OSTREL_TARGET_AVX2 static void Store(std::uint8_t* pixel, const CygmRgb32& p) noexcept {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel),
-                        bayer::vector32::LumaBytes32<Weights>(p.r, p.g, p.b));
+    Byte{}.WriteVector32(pixel, p.b, p.g, p.r);
   }
 };
 
