@@ -82,7 +82,8 @@ using pixel::TopByte;
 // __m256i (Load<true>(x): the same samples right-aligned),
 // WordsLimit(width, height, y): loads of row y read nothing past the source
 // while x + 24 <= that count, and kBits (values of more than 15 bits may be
-// odd).
+// odd). Such a source may add kHasWordRuns16 and WordsReader::LoadRun(x):
+// sites x .. x+15 of the row, for any x, read while x + 16 <= that count.
 
 // One byte per site.
 struct Raw8Source {
@@ -400,6 +401,19 @@ template <class Source, class Output>
 inline constexpr bool kUseWords =
     HasWords16<Source>::value && HasWords32<Output>::value && Source::kScaleBits == 16;
 
+// Whether a source's lanes may also come as runs of consecutive sites
+// (kHasWordRuns16) and an output takes them so (kHasWordRuns32).
+template <class T, class = void>
+struct HasWordRuns16 : std::false_type {};
+template <class T>
+struct HasWordRuns16<T, std::void_t<decltype(T::kHasWordRuns16)>>
+    : std::bool_constant<T::kHasWordRuns16> {};
+template <class T, class = void>
+struct HasWordRuns32 : std::false_type {};
+template <class T>
+struct HasWordRuns32<T, std::void_t<decltype(T::kHasWordRuns32)>>
+    : std::bool_constant<T::kHasWordRuns32> {};
+
 // An output whose 16-pixel path depends on its state (coefficient ranges)
 // says so with Vector16Usable(); the others are always usable.
 template <class T, class = void>
@@ -464,6 +478,15 @@ OSTREL_TARGET_SSSE3 void Row2x2Vector16(const typename Source::Row& redLine,
 }
 
 // Pixels x .. x+31 (x even), reading sites x .. x+32: the cell rule of
+// Clears the upper halves of the vector registers when an AVX2 row hands
+// over to code that may be built without AVX (the per-pixel loop, the
+// 16-pixel blocks, the caller). The compiler does not always do it, and
+// on some processors every legacy-encoded vector instruction after it would
+// then wait on the upper halves.
+[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void LeaveAvx() noexcept {
+  _mm256_zeroupper();
+}
+
 // Blocks16 on 32 lanes.
 template <unsigned kC0, class Source, class Output>
 OSTREL_TARGET_AVX2 inline void Block32(const typename Source::Row& reds,
@@ -507,6 +530,7 @@ OSTREL_TARGET_AVX2 void Row2x2Vector32(const typename Source::Row& redLine,
     Block32<kC0, Source, Output>(reds, blues, dst, out, x);
   }
   if (x == 0) {
+    LeaveAvx();
     x = Blocks16<kC0, Source, Output>(reds, blues, dst, width, out, 0);
   } else if (x + 1 < last) {
     // Even start, so pairs and phases stay where they were.
@@ -514,16 +538,21 @@ OSTREL_TARGET_AVX2 void Row2x2Vector32(const typename Source::Row& redLine,
     Block32<kC0, Source, Output>(reds, blues, dst, out, x);
     x += 32;
   }
+  LeaveAvx();
   Row2x2<kC0, Source, Output, Edge>(redLine, blueLine, row, width, out, x);
 }
 
-// Pixels x .. x+31 from 16-bit lanes. Per line, lo holds sites x .. x+7 and
-// x+16 .. x+23, hi sites x+8 .. x+15 and x+24 .. x+31, next sites x+32 ..
-// x+39 and x+48 .. x+55 (the lanes WordsReader::Load gives; only site x+32
-// of next is used). The cell rule of Blocks16, with the lanes one site on
-// from in-lane byte shifts and a 16-bit blend per line. For values that are
-// even (samples of at most 15 bits, MSB-aligned) the rounding-up average of
-// the greens is their floor average; kOddValues drops the half otherwise.
+// Pixels x .. x+31 from 16-bit lanes. In the Words32 order, per line, lo
+// holds sites x .. x+7 and x+16 .. x+23, hi sites x+8 .. x+15 and x+24 ..
+// x+31, next sites x+32 .. x+39 and x+48 .. x+55 (the lanes WordsReader::Load
+// gives; only site x+32 of next is used), and the lanes one site on come
+// from in-lane byte shifts. A source that reads runs of consecutive sites
+// (WordsReader::LoadRun) gives sites x .. x+15 and x+16 .. x+31 and the
+// lanes one on straight from memory, with no shuffle; outputs that take
+// runs store them without the cross-half permutes of the Words32 order.
+// The cell rule of Blocks16, with a 16-bit blend per line. For values that
+// are even (samples of at most 15 bits, MSB-aligned) the rounding-up average
+// of the greens is their floor average; kOddValues drops the half otherwise.
 struct WordsLines {
   __m256i lo, hi, next;
 };
@@ -535,32 +564,30 @@ struct WordsLines {
   on[1] = _mm256_alignr_epi8(_mm256_permute2x128_si256(line.lo, line.next, 0x21), line.hi, 2);
 }
 
-template <unsigned kC0, bool kOddValues, class Output>
-[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void WordsBlock32(std::uint8_t* pixel,
-                                                                   const Output& out,
-                                                                   const WordsLines& red,
-                                                                   const WordsLines& blue) noexcept {
+template <unsigned kC0, bool kOddValues, bool kRuns, class Output>
+[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void WordsBlock32(
+    std::uint8_t* pixel, const Output& out, const vector32::Sites32& red,
+    const vector32::Sites32& blue) noexcept {
   constexpr int kPhase1Lanes = kC0 == 0 ? 0xAA : 0x55;
-  __m256i red1[2], blue1[2];
-  SitesOneOn(red, red1);
-  SitesOneOn(blue, blue1);
-  const __m256i red0[2] = {red.lo, red.hi};
-  const __m256i blue0[2] = {blue.lo, blue.hi};
   __m256i rgb[3][2];
   for (int half = 0; half < 2; ++half) {
-    const __m256i g1 = _mm256_blend_epi16(red1[half], red0[half], kPhase1Lanes);
-    const __m256i g2 = _mm256_blend_epi16(blue0[half], blue1[half], kPhase1Lanes);
-    rgb[0][half] = _mm256_blend_epi16(red0[half], red1[half], kPhase1Lanes);
+    const __m256i g1 = _mm256_blend_epi16(red.on[half], red.at[half], kPhase1Lanes);
+    const __m256i g2 = _mm256_blend_epi16(blue.at[half], blue.on[half], kPhase1Lanes);
+    rgb[0][half] = _mm256_blend_epi16(red.at[half], red.on[half], kPhase1Lanes);
     rgb[1][half] = _mm256_avg_epu16(g1, g2);
     if constexpr (kOddValues) {
       rgb[1][half] = _mm256_sub_epi16(
           rgb[1][half], _mm256_and_si256(_mm256_xor_si256(g1, g2), _mm256_set1_epi16(1)));
     }
-    rgb[2][half] = _mm256_blend_epi16(blue1[half], blue0[half], kPhase1Lanes);
+    rgb[2][half] = _mm256_blend_epi16(blue.on[half], blue.at[half], kPhase1Lanes);
   }
-  out.WriteWords32(pixel, vector32::Words32{rgb[2][0], rgb[2][1]},
-                   vector32::Words32{rgb[1][0], rgb[1][1]},
-                   vector32::Words32{rgb[0][0], rgb[0][1]});
+  const vector32::Words32 b{rgb[2][0], rgb[2][1]}, g{rgb[1][0], rgb[1][1]},
+      r{rgb[0][0], rgb[0][1]};
+  if constexpr (kRuns) {
+    out.template WriteWords32<true>(pixel, b, g, r);
+  } else {
+    out.WriteWords32(pixel, b, g, r);
+  }
 }
 
 // Whether an output weighs the cells' sites itself (kHasLumaSites32): the
@@ -571,42 +598,66 @@ template <class T>
 struct HasLumaSites32<T, std::void_t<decltype(T::kHasLumaSites32)>>
     : std::bool_constant<T::kHasLumaSites32> {};
 
-// Pixels x .. x+31 from right-aligned lanes in the WordsLines order, for an
+// Pixels x .. x+31 from right-aligned lanes in the Words32 order, for an
 // output that weighs the sites.
 template <unsigned kC0, unsigned kBits, class Output>
-[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void SitesBlock32(std::uint8_t* pixel,
-                                                                   const Output& out,
-                                                                   const WordsLines& red,
-                                                                   const WordsLines& blue) noexcept {
-  vector32::Sites32 redSites{{red.lo, red.hi}, {}};
-  vector32::Sites32 blueSites{{blue.lo, blue.hi}, {}};
-  SitesOneOn(red, redSites.on);
-  SitesOneOn(blue, blueSites.on);
-  out.template WriteLumaSites32<kC0, kBits>(pixel, redSites, blueSites);
+[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void SitesBlock32(
+    std::uint8_t* pixel, const Output& out, const vector32::Sites32& red,
+    const vector32::Sites32& blue) noexcept {
+  out.template WriteLumaSites32<kC0, kBits>(pixel, red, blue);
 }
 
-// One source line of a row group on the 16-bit-lane path: its reader and
-// the lanes of the current block (WordsLines), right-aligned for an output
-// that weighs the sites, MSB-aligned (the source's scale) for the others.
+// One source line of a row group on the 16-bit-lane path, in the Words32
+// order: its reader and the lanes of the current block, right-aligned for
+// an output that weighs the sites, MSB-aligned (the source's scale) for the
+// others. Each site is loaded once: the last load of a block is the first of
+// the next. kReach: a block at x reads sites below x + kReach.
 template <class LineReader, bool kRightAligned>
 struct WordsLine {
   using Reader = LineReader;
+  static constexpr std::size_t kReach = 56;
   Reader reader;
   WordsLines lanes;
   [[gnu::always_inline]] OSTREL_TARGET_AVX2 __m256i Load(std::size_t at) const noexcept {
     return reader.template Load<kRightAligned>(at);
   }
-  // All lanes of the block at x.
-  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void LoadBlock(std::size_t x) noexcept {
-    lanes = WordsLines{Load(x), Load(x + 8), Load(x + 32)};
-  }
-  // The block at x after the one at x - 32: its first lanes are that block's
-  // last.
-  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void LoadRest(std::size_t x) noexcept {
+  // Before the first block, at 0.
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void Start() noexcept { lanes.lo = Load(0); }
+  // The block at x after the one at x - 32 (or after Start at x = 0).
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void LoadNext(std::size_t x) noexcept {
     lanes.hi = Load(x + 8);
     lanes.next = Load(x + 32);
   }
+  // The block at any x (a multiple of 8).
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void LoadAt(std::size_t x) noexcept {
+    lanes = WordsLines{Load(x), Load(x + 8), Load(x + 32)};
+  }
+  // After a block from LoadNext.
   [[gnu::always_inline]] OSTREL_TARGET_AVX2 void Step() noexcept { lanes.lo = lanes.next; }
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 vector32::Sites32 Sites() const noexcept {
+    vector32::Sites32 sites{{lanes.lo, lanes.hi}, {}};
+    SitesOneOn(lanes, sites.on);
+    return sites;
+  }
+};
+
+// One source line in runs: every lane straight from the reader.
+template <class LineReader>
+struct WordRunsLine {
+  using Reader = LineReader;
+  static constexpr std::size_t kReach = 33;
+  Reader reader;
+  vector32::Sites32 sites;
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void Start() noexcept {}
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void LoadNext(std::size_t x) noexcept {
+    sites = vector32::Sites32{{reader.LoadRun(x), reader.LoadRun(x + 16)},
+                              {reader.LoadRun(x + 1), reader.LoadRun(x + 17)}};
+  }
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void LoadAt(std::size_t x) noexcept { LoadNext(x); }
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 void Step() noexcept {}
+  [[gnu::always_inline]] OSTREL_TARGET_AVX2 const vector32::Sites32& Sites() const noexcept {
+    return sites;
+  }
 };
 
 template <class Line, class Row, std::size_t kRows, std::size_t... k>
@@ -621,10 +672,9 @@ OSTREL_TARGET_AVX2 inline std::array<Line, kRows> MakeWordsLines(
 // blue line of every row: two rows y, y+1 share line y+1 in the same role,
 // so its lanes are loaded once for both. Blocks run while a block ends
 // before the last pair and its loads stay below `limit` sites (the sources'
-// bound for reading nothing past their buffer). Each site is loaded once:
-// the last load of a block is the first of the next. What is left short of
-// the last pair is covered by one more block ending there, at a multiple of
-// 8 (rewriting some pixels with the bytes they hold), where its loads fit;
+// bound for reading nothing past their buffer). What is left short of the
+// last pair is covered by one more block ending there, at a multiple of 8
+// (rewriting some pixels with the bytes they hold), where its loads fit;
 // the rest, and rows too short for a block, take the per-pixel loop.
 template <unsigned kC0, bool kSharedIsRed, std::size_t kRows, class Source, class Output,
           class Edge>
@@ -638,44 +688,49 @@ OSTREL_TARGET_AVX2 void Row2x2Words(const typename Source::Row& shared,
   // Weighing the sites needs even values (exact green sums) of at most 12
   // bits (the multiply-adds' range).
   constexpr bool kSites = HasLumaSites32<Output>::value && Source::kBits <= 12;
-  using Line = WordsLine<typename Source::WordsReader, kSites>;
-  Line sharedLine{typename Source::WordsReader(shared), {}};
+  constexpr bool kRuns =
+      !kSites && HasWordRuns16<Source>::value && HasWordRuns32<Output>::value;
+  using Reader = typename Source::WordsReader;
+  using Line = std::conditional_t<kRuns, WordRunsLine<Reader>, WordsLine<Reader, kSites>>;
+  Line sharedLine{Reader(shared), {}};
   std::array<Line, kRows> otherLines =
       MakeWordsLines<Line>(others, std::make_index_sequence<kRows>{});
   const auto block = [&](std::size_t x) __attribute__((always_inline)) OSTREL_TARGET_AVX2 {
     for (std::size_t r = 0; r < kRows; ++r) {
-      const WordsLines& red = kSharedIsRed ? sharedLine.lanes : otherLines[r].lanes;
-      const WordsLines& blue = kSharedIsRed ? otherLines[r].lanes : sharedLine.lanes;
+      const Line& red = kSharedIsRed ? sharedLine : otherLines[r];
+      const Line& blue = kSharedIsRed ? otherLines[r] : sharedLine;
       std::uint8_t* const pixel = rows[r].current + x * kBpp;
       if constexpr (kSites) {
-        SitesBlock32<kC0, Source::kBits>(pixel, out, red, blue);
+        SitesBlock32<kC0, Source::kBits>(pixel, out, red.Sites(), blue.Sites());
       } else {
-        WordsBlock32<kC0, kOddValues>(pixel, out, red, blue);
+        WordsBlock32<kC0, kOddValues, kRuns>(pixel, out, red.Sites(), blue.Sites());
       }
     }
   };
   const std::size_t last = width - 2;
-  // Block x loads from x, x+8 and x+32, each reading 24 sites' lanes.
-  const auto fits = [last, limit](std::size_t x) { return x + 32 <= last && x + 56 <= limit; };
+  const auto fits = [last, limit](std::size_t x) {
+    return x + 32 <= last && x + Line::kReach <= limit;
+  };
   std::size_t x = 0;
   if (fits(0)) {
-    sharedLine.lanes.lo = sharedLine.Load(0);
-    for (Line& line : otherLines) line.lanes.lo = line.Load(0);
+    sharedLine.Start();
+    for (Line& line : otherLines) line.Start();
     for (; fits(x); x += 32) {
-      sharedLine.LoadRest(x);
-      for (Line& line : otherLines) line.LoadRest(x);
+      sharedLine.LoadNext(x);
+      for (Line& line : otherLines) line.LoadNext(x);
       block(x);
       sharedLine.Step();
       for (Line& line : otherLines) line.Step();
     }
     const std::size_t final = (last - 32) & ~std::size_t{7};
     if (x < last && final + 32 > x && fits(final)) {
-      sharedLine.LoadBlock(final);
-      for (Line& line : otherLines) line.LoadBlock(final);
+      sharedLine.LoadAt(final);
+      for (Line& line : otherLines) line.LoadAt(final);
       block(final);
       x = final + 32;
     }
   }
+  LeaveAvx();
   for (std::size_t r = 0; r < kRows; ++r) {
     Row2x2<kC0, Source, Output, Edge>(kSharedIsRed ? shared : others[r],
                                       kSharedIsRed ? others[r] : shared, rows[r], width, out, x);

@@ -30,8 +30,11 @@ struct ColourWordsOut {
     PutWordLe(pixel + 2u * kOffB, v.b >> kShift);
   }
 #if OSTREL_HAVE_X86_SIMD
-  // 32 pixels from the 16-bit-lane path: Write<16>'s bytes.
+  // 32 pixels from the 16-bit-lane path, in the Words32 order or in runs:
+  // Write<16>'s bytes.
   static constexpr bool kHasWords32 = kWords == 3 || kWords == 4;
+  static constexpr bool kHasWordRuns32 = kHasWords32;
+  template <bool kRuns = false>
   [[gnu::always_inline]] OSTREL_TARGET_AVX2 void WriteWords32(
       std::uint8_t* pixel, const vector32::Words32& b, const vector32::Words32& g,
       const vector32::Words32& r) const noexcept {
@@ -48,9 +51,9 @@ struct ColourWordsOut {
     channel[kOffG] = shifted(g);
     channel[kOffB] = shifted(b);
     if constexpr (kWords == 3) {
-      vector32::StoreWords3x32(pixel, channel);
+      vector32::StoreWords3x32<kRuns>(pixel, channel);
     } else {
-      vector32::StoreWords4x32KeepFourth(pixel, channel);
+      vector32::StoreWords4x32KeepFourth<kRuns>(pixel, channel);
     }
   }
 #endif
@@ -69,8 +72,11 @@ struct MonoWordOut {
     PutWordLe(pixel, Luma<Weights, 8>(v) >> kShift);
   }
 #if OSTREL_HAVE_X86_SIMD
-  // 32 pixels from the 16-bit-lane path: Write<16>'s bytes.
+  // 32 pixels from the 16-bit-lane path, in the Words32 order or in runs:
+  // Write<16>'s bytes.
   static constexpr bool kHasWords32 = true;
+  static constexpr bool kHasWordRuns32 = true;
+  template <bool kRuns = false>
   [[gnu::always_inline]] OSTREL_TARGET_AVX2 void WriteWords32(
       std::uint8_t* pixel, const vector32::Words32& b, const vector32::Words32& g,
       const vector32::Words32& r) const noexcept {
@@ -80,7 +86,8 @@ struct MonoWordOut {
       const __m256i y = _mm256_xor_si256(vector32::BiasedLuma16<Weights, 8>(rr, gg, bb), bias);
       return _mm256_srli_epi16(y, kShift);
     };
-    vector32::StoreWords1x32(pixel, vector32::Words32{luma(r.lo, g.lo, b.lo), luma(r.hi, g.hi, b.hi)});
+    vector32::StoreWords1x32<kRuns>(
+        pixel, vector32::Words32{luma(r.lo, g.lo, b.lo), luma(r.hi, g.hi, b.hi)});
   }
 #endif
 };

@@ -14,6 +14,7 @@
 #include "pixel/output_codes.h"
 #include "pixel/per_pixel.h"
 #include "pixel/vector16.h"
+#include "pixel/words32_stores.h"
 #include "pixel/vector32.h"
 #include "platform/cpu.h"
 
@@ -79,22 +80,25 @@ struct LumaOut : PixelByPixel<LumaOut<Weights, kBytes>> {
       bayer::vector32::StoreLumaWords32<Weights>(pixel, r, g, b);
     }
   }
-  // 32 pixels at 16-bit scale: Write<16>'s bytes.
+  // 32 pixels at 16-bit scale, in the Words32 order or in runs (words
+  // only): Write<16>'s bytes.
   static constexpr bool kHasWords32 = true;
+  static constexpr bool kHasWordRuns32 = kBytes == 2;
+  template <bool kRuns = false>
   [[gnu::always_inline]] OSTREL_TARGET_AVX2 void WriteWords32(
       std::uint8_t* pixel, const bayer::vector32::Words32& b, const bayer::vector32::Words32& g,
       const bayer::vector32::Words32& r) const noexcept {
     constexpr int kShift = kBytes == 1 ? 16 : 8;
     const __m256i low = bayer::vector32::BiasedLuma16<Weights, kShift>(r.lo, g.lo, b.lo);
     const __m256i high = bayer::vector32::BiasedLuma16<Weights, kShift>(r.hi, g.hi, b.hi);
-    auto* const at = reinterpret_cast<__m256i*>(pixel);
     if constexpr (kBytes == 1) {
+      static_assert(!kRuns, "luma bytes take the Words32 order");
       const __m256i bytes = _mm256_packs_epi16(low, high);
-      _mm256_storeu_si256(at, _mm256_xor_si256(bytes, _mm256_set1_epi8(static_cast<char>(0x80))));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), _mm256_xor_si256(bytes, _mm256_set1_epi8(static_cast<char>(0x80))));
     } else {
       const __m256i bias = _mm256_set1_epi16(static_cast<short>(0x8000));
-      _mm256_storeu_si256(at, _mm256_xor_si256(_mm256_permute2x128_si256(low, high, 0x20), bias));
-      _mm256_storeu_si256(at + 1, _mm256_xor_si256(_mm256_permute2x128_si256(low, high, 0x31), bias));
+      bayer::vector32::StoreWords1x32<kRuns>(
+          pixel, bayer::vector32::Words32{_mm256_xor_si256(low, bias), _mm256_xor_si256(high, bias)});
     }
   }
   // 32 pixels from their cells' sites, right-aligned kBits-bit samples of

@@ -145,8 +145,10 @@ struct Raw16Source : raw16::WordRows<Raw16Source<Order, Shift>, Order, Shift> {
 #if OSTREL_HAVE_X86_SIMD
   // The 2x2 engine's 16-bit-lane path: Load(x) gives sites x .. x+7 and
   // x+16 .. x+23 of a row, as Row[x] .. gives them; Load<true>(x) the same
-  // values right-aligned (v >> Shift), for outputs that weigh the sites.
+  // values right-aligned (v >> Shift), for outputs that weigh the sites;
+  // LoadRun(x) sites x .. x+15, from any x.
   static constexpr bool kHasWords16 = true;
+  static constexpr bool kHasWordRuns16 = true;
   class WordsReader {
    public:
     explicit WordsReader(const Row& row) noexcept : bytes_(row.bytes) {}
@@ -164,11 +166,16 @@ struct Raw16Source : raw16::WordRows<Raw16Source<Order, Shift>, Order, Shift> {
       }
     }
 
+    [[gnu::always_inline]] OSTREL_TARGET_AVX2 __m256i LoadRun(std::size_t x) const noexcept {
+      return raw16::Normalise<Order, Shift>(
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes_ + 2 * x)));
+    }
+
    private:
     const std::uint8_t* bytes_;
   };
   // Row y and those after it hold (height - y) x width sites; Load(x) reads
-  // sites up to x + 23.
+  // sites up to x + 23, LoadRun(x) up to x + 15.
   static std::size_t WordsLimit(std::size_t width, std::size_t height, std::size_t y) noexcept {
     return (height - y) * width;
   }

@@ -185,10 +185,11 @@ template <class Weights, int kShift>
   return _mm256_packs_epi32(_mm256_srai_epi32(low, kShift), _mm256_srai_epi32(high, kShift));
 }
 
-// The sites of one cell line for 32 pixels, samples right-aligned in 16-bit
-// lanes: at[0] holds sites x .. x+7 and x+16 .. x+23, at[1] sites x+8 ..
-// x+15 and x+24 .. x+31 (the Words32 order), on[0] and on[1] the sites one
-// further on.
+// The sites of one cell line for 32 pixels in 16-bit lanes: at[0] holds
+// sites x .. x+7 and x+16 .. x+23, at[1] sites x+8 .. x+15 and x+24 .. x+31
+// (the Words32 order; or, in runs, x .. x+15 and x+16 .. x+31), on[0] and
+// on[1] the sites one further on. The luma outputs that weigh sites take
+// them right-aligned, in the Words32 order.
 struct Sites32 {
   __m256i at[2];
   __m256i on[2];
