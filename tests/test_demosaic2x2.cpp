@@ -13,6 +13,7 @@
 
 #include "bayer/demosaic2x2.h"
 #include "bayer/demosaic2x2_kernels.h"
+#include "bayer/output_words16.h"
 #include "pixel/yuv422_pixel.h"
 #include "support/bayer2x2_reference.h"
 #include "support/guarded_buffer.h"
@@ -293,6 +294,18 @@ TEST(Demosaic2x2VectorPath, MatchesThePerPixelPath) {
       "Raw16FirstByte Bgr24", SourceKind::Raw16BeFirstByte);
   ExpectBothPathsAgree<Mono8Out<Rec601>, LastPairFromCell, Raw16FirstByteSource>(
       "Raw16FirstByte Mono8", SourceKind::Raw16BeFirstByte);
+  // 16-bit words of any value (odd ones too) into the word outputs and
+  // their top bytes into colour bytes.
+  ExpectBothPathsAgree<Mono16Out<Rec601>, CopyLastPixel, Raw16LeSource>("Raw16Le Mono16",
+                                                                        SourceKind::Raw16Le);
+  ExpectBothPathsAgree<BgrWordsOut<0>, CopyLastPixel, Raw16LeSource>("Raw16Le Bgr48",
+                                                                     SourceKind::Raw16Le);
+  ExpectBothPathsAgree<RgbaWordsOut<0>, CopyLastPixel, Raw16LeSource>("Raw16Le Rgba16",
+                                                                      SourceKind::Raw16Le);
+  ExpectBothPathsAgree<Mono12Rec709Out, CopyLastPixel, Raw16LeSource>("Raw16Le Mono12",
+                                                                      SourceKind::Raw16Le);
+  ExpectBothPathsAgree<Bgr24Out, CopyLastPixel, Raw16LeSource>("Raw16Le Bgr24",
+                                                                SourceKind::Raw16Le);
 }
 
 }  // namespace vector_path

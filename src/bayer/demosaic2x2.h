@@ -22,8 +22,9 @@
 // - Edge: what the last pair of a row gets (see the edge policies).
 // - kTeam: the parallel loop, or the rows in order on the calling thread.
 // Where source and output both offer them, rows run in vector blocks of 16
-// (SSSE3) or 32 (AVX2) pixels of 8-bit channels, or of 32 pixels on 16-bit
-// lanes (AVX2) for sources at scale 16, two rows at a time, as far as
+// (SSSE3) or 32 (AVX2) pixels of 8-bit channels, or on 16-bit lanes for
+// sources at scale 16: 32 pixels (AVX2), two rows at a time, or 8 pixels
+// (SSSE3) from sources that read runs of words, as far as
 // platform::WidestIsa() allows; every path writes the bytes of the
 // per-pixel one.
 //
@@ -401,6 +402,12 @@ template <class Source, class Output>
 inline constexpr bool kUseWords =
     HasWords16<Source>::value && HasWords32<Output>::value && Source::kScaleBits == 16;
 
+// Whether an output takes 8 pixels of 16-bit-scale values (kHasWords8).
+template <class T, class = void>
+struct HasWords8 : std::false_type {};
+template <class T>
+struct HasWords8<T, std::void_t<decltype(T::kHasWords8)>> : std::bool_constant<T::kHasWords8> {};
+
 // Whether a source's lanes may also come as runs of consecutive sites
 // (kHasWordRuns16) and an output takes them so (kHasWordRuns32).
 template <class T, class = void>
@@ -413,6 +420,12 @@ struct HasWordRuns32 : std::false_type {};
 template <class T>
 struct HasWordRuns32<T, std::void_t<decltype(T::kHasWordRuns32)>>
     : std::bool_constant<T::kHasWordRuns32> {};
+
+// The SSSE3 word path: a source that reads runs of words, an output that
+// takes 8 pixels of them.
+template <class Source, class Output>
+inline constexpr bool kUseWordRuns8 =
+    HasWordRuns16<Source>::value && HasWords8<Output>::value && Source::kScaleBits == 16;
 
 // An output whose 16-pixel path depends on its state (coefficient ranges)
 // says so with Vector16Usable(); the others are always usable.
@@ -478,6 +491,48 @@ OSTREL_TARGET_SSSE3 void Row2x2Vector16(const typename Source::Row& redLine,
 }
 
 // Pixels x .. x+31 (x even), reading sites x .. x+32: the cell rule of
+// One output row on the SSSE3 word path: blocks of 8 pixels x .. x+7 from
+// runs of words at x and one site on (the cell rule of Blocks16 on 16-bit
+// lanes, with kOddValues as on the AVX2 word path), while a block ends
+// before the last pair, then one more block ending there (rewriting some
+// pixels with the bytes they hold), then the per-pixel loop. Every load
+// stays within the row: a block at x reads sites up to x + 8 < width - 1.
+template <unsigned kC0, class Source, class Output, class Edge>
+OSTREL_TARGET_SSSE3 void Row2x2WordRuns8(const typename Source::Row& redLine,
+                                         const typename Source::Row& blueLine,
+                                         const DestinationCursor& row, std::size_t width,
+                                         const Output& out) noexcept {
+  constexpr bool kOddValues = Source::kBits > 15;
+  // The lanes of odd pixels (kC0 0) or of even ones take the column phase 1.
+  const __m128i phase1 =
+      _mm_set1_epi32(static_cast<int>(kC0 == 0 ? 0xFFFF0000u : 0x0000FFFFu));
+  const typename Source::WordsReader reds(redLine), blues(blueLine);
+  std::uint8_t* const dst = row.current;
+  const auto block = [&](std::size_t x) __attribute__((always_inline)) OSTREL_TARGET_SSSE3 {
+    const __m128i red0 = reds.LoadRun8(x), red1 = reds.LoadRun8(x + 1);
+    const __m128i blue0 = blues.LoadRun8(x), blue1 = blues.LoadRun8(x + 1);
+    const __m128i t = _mm_and_si128(_mm_xor_si128(red0, red1), phase1);
+    const __m128i u = _mm_and_si128(_mm_xor_si128(blue0, blue1), phase1);
+    const __m128i r = _mm_xor_si128(red0, t), g1 = _mm_xor_si128(red1, t);
+    const __m128i b = _mm_xor_si128(blue1, u), g2 = _mm_xor_si128(blue0, u);
+    __m128i g = _mm_avg_epu16(g1, g2);
+    if constexpr (kOddValues) {
+      g = _mm_sub_epi16(g, _mm_and_si128(_mm_xor_si128(g1, g2), _mm_set1_epi16(1)));
+    }
+    out.WriteWords8(dst + x * Output::kBytesPerPixel, b, g, r);
+  };
+  const std::size_t last = width - 2;
+  std::size_t x = 0;
+  for (; x + 8 <= last; x += 8) block(x);
+  if (x != 0 && x + 1 < last) {
+    // Even start, so pairs and phases stay where they were.
+    x = (last - 8) & ~std::size_t{1};
+    block(x);
+    x += 8;
+  }
+  Row2x2<kC0, Source, Output, Edge>(redLine, blueLine, row, width, out, x);
+}
+
 // Clears the upper halves of the vector registers when an AVX2 row hands
 // over to code that may be built without AVX (the per-pixel loop, the
 // 16-pixel blocks, the caller). The compiler does not always do it, and
@@ -764,6 +819,12 @@ void Demosaic2x2(std::uint8_t* destination, const std::uint8_t* source, std::uin
     if (platform::IsaAvailable(platform::Isa::kSsse3) && detail::Vector16Usable(out)) {
       vectorRow = c0 == 0 ? &detail::Row2x2Vector16<0, Source, Output, Edge>
                           : &detail::Row2x2Vector16<1, Source, Output, Edge>;
+    }
+  }
+  if constexpr (detail::kUseWordRuns8<Source, Output>) {
+    if (platform::IsaAvailable(platform::Isa::kSsse3)) {
+      vectorRow = c0 == 0 ? &detail::Row2x2WordRuns8<0, Source, Output, Edge>
+                          : &detail::Row2x2WordRuns8<1, Source, Output, Edge>;
     }
   }
   if constexpr (detail::kUseVector32<Source, Output>) {

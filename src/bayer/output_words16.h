@@ -30,6 +30,21 @@ struct ColourWordsOut {
     PutWordLe(pixel + 2u * kOffB, v.b >> kShift);
   }
 #if OSTREL_HAVE_X86_SIMD
+  // 8 pixels of 16-bit-scale values in pixel order (the SSSE3 word path):
+  // Write<16>'s bytes.
+  static constexpr bool kHasWords8 = kWords == 3 || kWords == 4;
+  OSTREL_TARGET_SSSE3 void WriteWords8(std::uint8_t* pixel, __m128i b, __m128i g,
+                                       __m128i r) const noexcept {
+    __m128i channel[3];
+    channel[kOffR] = _mm_srli_epi16(r, kShift);
+    channel[kOffG] = _mm_srli_epi16(g, kShift);
+    channel[kOffB] = _mm_srli_epi16(b, kShift);
+    if constexpr (kWords == 3) {
+      vector16::StoreWords3x8(pixel, channel);
+    } else {
+      vector16::StoreWords4x8KeepFourth(pixel, channel);
+    }
+  }
   // 32 pixels from the 16-bit-lane path, in the Words32 order or in runs:
   // Write<16>'s bytes.
   static constexpr bool kHasWords32 = kWords == 3 || kWords == 4;
@@ -72,6 +87,15 @@ struct MonoWordOut {
     PutWordLe(pixel, Luma<Weights, 8>(v) >> kShift);
   }
 #if OSTREL_HAVE_X86_SIMD
+  // 8 pixels of 16-bit-scale values in pixel order (the SSSE3 word path):
+  // Write<16>'s bytes.
+  static constexpr bool kHasWords8 = true;
+  OSTREL_TARGET_SSSE3 void WriteWords8(std::uint8_t* pixel, __m128i b, __m128i g,
+                                       __m128i r) const noexcept {
+    const __m128i y = _mm_xor_si128(vector16::BiasedLumaWords8<Weights>(r, g, b),
+                                    _mm_set1_epi16(static_cast<short>(0x8000)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm_srli_epi16(y, kShift));
+  }
   // 32 pixels from the 16-bit-lane path, in the Words32 order or in runs:
   // Write<16>'s bytes.
   static constexpr bool kHasWords32 = true;

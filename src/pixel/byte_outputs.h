@@ -80,6 +80,16 @@ struct LumaOut : PixelByPixel<LumaOut<Weights, kBytes>> {
       bayer::vector32::StoreLumaWords32<Weights>(pixel, r, g, b);
     }
   }
+  // 8 pixels at 16-bit scale in pixel order (the SSSE3 word path; words
+  // only): Write<16>'s bytes.
+  static constexpr bool kHasWords8 = kBytes == 2;
+  OSTREL_TARGET_SSSE3 void WriteWords8(std::uint8_t* pixel, __m128i b, __m128i g,
+                                       __m128i r) const noexcept {
+    static_assert(kBytes == 2, "luma words");
+    const __m128i y = _mm_xor_si128(bayer::vector16::BiasedLumaWords8<Weights>(r, g, b),
+                                    _mm_set1_epi16(static_cast<short>(0x8000)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), y);
+  }
   // 32 pixels at 16-bit scale, in the Words32 order or in runs (words
   // only): Write<16>'s bytes.
   static constexpr bool kHasWords32 = true;

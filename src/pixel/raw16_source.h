@@ -146,7 +146,7 @@ struct Raw16Source : raw16::WordRows<Raw16Source<Order, Shift>, Order, Shift> {
   // The 2x2 engine's 16-bit-lane path: Load(x) gives sites x .. x+7 and
   // x+16 .. x+23 of a row, as Row[x] .. gives them; Load<true>(x) the same
   // values right-aligned (v >> Shift), for outputs that weigh the sites;
-  // LoadRun(x) sites x .. x+15, from any x.
+  // LoadRun(x) sites x .. x+15 and LoadRun8(x) sites x .. x+7, from any x.
   static constexpr bool kHasWords16 = true;
   static constexpr bool kHasWordRuns16 = true;
   class WordsReader {
@@ -169,6 +169,11 @@ struct Raw16Source : raw16::WordRows<Raw16Source<Order, Shift>, Order, Shift> {
     [[gnu::always_inline]] OSTREL_TARGET_AVX2 __m256i LoadRun(std::size_t x) const noexcept {
       return raw16::Normalise<Order, Shift>(
           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes_ + 2 * x)));
+    }
+    // Sites x .. x+7 (the SSSE3 word path).
+    OSTREL_TARGET_SSSE3 __m128i LoadRun8(std::size_t x) const noexcept {
+      return raw16::Normalise<Order, Shift>(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes_ + 2 * x)));
     }
 
    private:

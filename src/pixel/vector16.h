@@ -1,7 +1,8 @@
 // 16-pixel SSSE3 stores of 8-bit channel vectors: luma, the interleaving
 // stores of three- and four-byte pixels and the YUV 4:2:2 pair store. The
 // 2x2 engine's 16-pixel path and the CYGM row walks write through them;
-// vector32.h has the 32-pixel forms.
+// vector32.h has the 32-pixel forms. Also the 8-pixel stores and luma of
+// 16-bit channel words, for the engine's SSSE3 word path.
 #pragma once
 
 #include <cstdint>
@@ -36,36 +37,90 @@ OSTREL_TARGET_SSSE3 inline void Luma16(__m128i r, __m128i g, __m128i b, __m128i*
   *high = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rbHigh, gHigh), round), 8);
 }
 
-// Shuffle masks that spread three channel vectors (byte offsets 0, 1, 2 in
-// a 3-byte pixel) over the 48 bytes of 16 pixels: bytes[chunk][offset].
+// Shuffle masks that spread three channel vectors (channel offsets 0, 1, 2
+// of a 3-channel pixel, kBytes bytes a channel) over the 48 bytes of 48 /
+// (3 kBytes) pixels: bytes[chunk][offset].
 struct Interleave3Masks {
   alignas(16) std::uint8_t bytes[3][3][16];
 };
+template <int kBytes>
 constexpr Interleave3Masks MakeInterleave3Masks() noexcept {
   Interleave3Masks m{};
   for (int chunk = 0; chunk < 3; ++chunk) {
     for (int offset = 0; offset < 3; ++offset) {
       for (int i = 0; i < 16; ++i) {
-        const int n = 16 * chunk + i;
-        m.bytes[chunk][offset][i] = n % 3 == offset ? static_cast<std::uint8_t>(n / 3) : 0x80;
+        const int n = 16 * chunk + i, value = n / kBytes;
+        m.bytes[chunk][offset][i] =
+            value % 3 == offset ? static_cast<std::uint8_t>(kBytes * (value / 3) + n % kBytes)
+                                : 0x80;
       }
     }
   }
   return m;
 }
-inline constexpr Interleave3Masks kInterleave3 = MakeInterleave3Masks();
+template <int kBytes>
+inline constexpr Interleave3Masks kInterleave3 = MakeInterleave3Masks<kBytes>();
 
-// 16 pixels of 3 bytes: channel vectors by byte offset.
+// 48 bytes of 3-channel pixels (16 of bytes, or 8 of words with kBytes 2):
+// channel vectors by offset.
+template <int kBytes = 1>
 OSTREL_TARGET_SSSE3 inline void Store3x16(std::uint8_t* pixel, const __m128i (&channel)[3]) noexcept {
   for (int chunk = 0; chunk < 3; ++chunk) {
     __m128i out = _mm_setzero_si128();
     for (int offset = 0; offset < 3; ++offset) {
-      const __m128i mask =
-          _mm_load_si128(reinterpret_cast<const __m128i*>(kInterleave3.bytes[chunk][offset]));
+      const __m128i mask = _mm_load_si128(
+          reinterpret_cast<const __m128i*>(kInterleave3<kBytes>.bytes[chunk][offset]));
       out = _mm_or_si128(out, _mm_shuffle_epi8(channel[offset], mask));
     }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel + 16 * chunk), out);
   }
+}
+
+// 8 pixels of 3 little-endian words: channel vectors by word offset.
+OSTREL_TARGET_SSSE3 inline void StoreWords3x8(std::uint8_t* pixel,
+                                              const __m128i (&channel)[3]) noexcept {
+  Store3x16<2>(pixel, channel);
+}
+
+// 8 pixels of 4 little-endian words: channel vectors for word offsets 0, 1,
+// 2; the fourth word of every pixel keeps what the destination holds.
+OSTREL_TARGET_SSSE3 inline void StoreWords4x8KeepFourth(std::uint8_t* pixel,
+                                                        const __m128i (&channel)[3]) noexcept {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i keep = _mm_set1_epi64x(static_cast<long long>(0xFFFF000000000000ull));
+  const __m128i first = _mm_unpacklo_epi16(channel[0], channel[1]);
+  const __m128i second = _mm_unpackhi_epi16(channel[0], channel[1]);
+  const __m128i thirdLow = _mm_unpacklo_epi16(channel[2], zero);
+  const __m128i thirdHigh = _mm_unpackhi_epi16(channel[2], zero);
+  // Pixels 0-1, 2-3, 4-5, 6-7, their fourth words zero.
+  const __m128i pairs[4] = {_mm_unpacklo_epi32(first, thirdLow), _mm_unpackhi_epi32(first, thirdLow),
+                            _mm_unpacklo_epi32(second, thirdHigh),
+                            _mm_unpackhi_epi32(second, thirdHigh)};
+  for (int i = 0; i < 4; ++i) {
+    auto* const p = reinterpret_cast<__m128i*>(pixel + 16 * i);
+    _mm_storeu_si128(p, _mm_or_si128(pairs[i], _mm_and_si128(_mm_loadu_si128(p), keep)));
+  }
+}
+
+// Luma of 8 pixels at 16-bit scale, (wR R + wG G + wB B + round) >> 8, less
+// 2^15, in signed 16-bit lanes: vector32::BiasedLuma16's arithmetic on
+// eight lanes (values moved down by 2^15 fit the multiply-adds; the moved
+// part, 2^15 x 256, comes off the sum exactly).
+template <class Weights>
+OSTREL_TARGET_SSSE3 inline __m128i BiasedLumaWords8(__m128i r, __m128i g, __m128i b) noexcept {
+  static_assert(Weights::kR + Weights::kG + Weights::kB == 256, "weights sum to 256");
+  const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+  const __m128i one = _mm_set1_epi16(1);
+  const __m128i weightsRg = _mm_set1_epi32(static_cast<int>(Weights::kR | (Weights::kG << 16)));
+  const __m128i weightsB = _mm_set1_epi32(static_cast<int>(Weights::kB | (Weights::kRound << 16)));
+  const __m128i rs = _mm_xor_si128(r, bias);
+  const __m128i gs = _mm_xor_si128(g, bias);
+  const __m128i bs = _mm_xor_si128(b, bias);
+  const __m128i low = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(rs, gs), weightsRg),
+                                    _mm_madd_epi16(_mm_unpacklo_epi16(bs, one), weightsB));
+  const __m128i high = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(rs, gs), weightsRg),
+                                     _mm_madd_epi16(_mm_unpackhi_epi16(bs, one), weightsB));
+  return _mm_packs_epi32(_mm_srai_epi32(low, 8), _mm_srai_epi32(high, 8));
 }
 
 // 16 pixels of 4 bytes: channel vectors for offsets 0, 1, 2; the fourth
