@@ -48,7 +48,11 @@ struct ColourWordsOut {
   // 32 pixels from the 16-bit-lane path, in the Words32 order or in runs:
   // Write<16>'s bytes.
   static constexpr bool kHasWords32 = kWords == 3 || kWords == 4;
-  static constexpr bool kHasWordRuns32 = kHasWords32;
+  // Four-word pixels keep the Words32 order: their stores load the
+  // destination (to keep the fourth word), and with the runs' unaligned
+  // loads on top, half of which cross a cache line, the loads cost more
+  // than the shuffles the runs save (measured).
+  static constexpr bool kHasWordRuns32 = kWords == 3;
   template <bool kRuns = false>
   [[gnu::always_inline]] OSTREL_TARGET_AVX2 void WriteWords32(
       std::uint8_t* pixel, const vector32::Words32& b, const vector32::Words32& g,
