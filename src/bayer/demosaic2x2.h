@@ -653,15 +653,6 @@ template <class T>
 struct HasLumaSites32<T, std::void_t<decltype(T::kHasLumaSites32)>>
     : std::bool_constant<T::kHasLumaSites32> {};
 
-// Pixels x .. x+31 from right-aligned lanes in the Words32 order, for an
-// output that weighs the sites.
-template <unsigned kC0, unsigned kBits, class Output>
-[[gnu::always_inline]] OSTREL_TARGET_AVX2 inline void SitesBlock32(
-    std::uint8_t* pixel, const Output& out, const vector32::Sites32& red,
-    const vector32::Sites32& blue) noexcept {
-  out.template WriteLumaSites32<kC0, kBits>(pixel, red, blue);
-}
-
 // One source line of a row group on the 16-bit-lane path, in the Words32
 // order: its reader and the lanes of the current block, right-aligned for
 // an output that weighs the sites, MSB-aligned (the source's scale) for the
@@ -756,7 +747,7 @@ OSTREL_TARGET_AVX2 void Row2x2Words(const typename Source::Row& shared,
       const Line& blue = kSharedIsRed ? otherLines[r] : sharedLine;
       std::uint8_t* const pixel = rows[r].current + x * kBpp;
       if constexpr (kSites) {
-        SitesBlock32<kC0, Source::kBits>(pixel, out, red.Sites(), blue.Sites());
+        out.template WriteLumaSites32<kC0, Source::kBits>(pixel, red.Sites(), blue.Sites());
       } else {
         WordsBlock32<kC0, kOddValues, kRuns>(pixel, out, red.Sites(), blue.Sites());
       }

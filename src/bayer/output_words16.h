@@ -96,9 +96,8 @@ struct MonoWordOut {
   static constexpr bool kHasWords8 = true;
   OSTREL_TARGET_SSSE3 void WriteWords8(std::uint8_t* pixel, __m128i b, __m128i g,
                                        __m128i r) const noexcept {
-    const __m128i y = _mm_xor_si128(vector16::BiasedLumaWords8<Weights>(r, g, b),
-                                    _mm_set1_epi16(static_cast<short>(0x8000)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), _mm_srli_epi16(y, kShift));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel),
+                     _mm_srli_epi16(vector16::LumaWords8<Weights>(r, g, b), kShift));
   }
   // 32 pixels from the 16-bit-lane path, in the Words32 order or in runs:
   // Write<16>'s bytes.

@@ -86,9 +86,8 @@ struct LumaOut : PixelByPixel<LumaOut<Weights, kBytes>> {
   OSTREL_TARGET_SSSE3 void WriteWords8(std::uint8_t* pixel, __m128i b, __m128i g,
                                        __m128i r) const noexcept {
     static_assert(kBytes == 2, "luma words");
-    const __m128i y = _mm_xor_si128(bayer::vector16::BiasedLumaWords8<Weights>(r, g, b),
-                                    _mm_set1_epi16(static_cast<short>(0x8000)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), y);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel),
+                     bayer::vector16::LumaWords8<Weights>(r, g, b));
   }
   // 32 pixels at 16-bit scale, in the Words32 order or in runs (words
   // only): Write<16>'s bytes.
@@ -104,11 +103,13 @@ struct LumaOut : PixelByPixel<LumaOut<Weights, kBytes>> {
     if constexpr (kBytes == 1) {
       static_assert(!kRuns, "luma bytes take the Words32 order");
       const __m256i bytes = _mm256_packs_epi16(low, high);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel), _mm256_xor_si256(bytes, _mm256_set1_epi8(static_cast<char>(0x80))));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixel),
+                          _mm256_xor_si256(bytes, _mm256_set1_epi8(static_cast<char>(0x80))));
     } else {
       const __m256i bias = _mm256_set1_epi16(static_cast<short>(0x8000));
       bayer::vector32::StoreWords1x32<kRuns>(
-          pixel, bayer::vector32::Words32{_mm256_xor_si256(low, bias), _mm256_xor_si256(high, bias)});
+          pixel,
+          bayer::vector32::Words32{_mm256_xor_si256(low, bias), _mm256_xor_si256(high, bias)});
     }
   }
   // 32 pixels from their cells' sites, right-aligned kBits-bit samples of

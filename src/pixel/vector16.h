@@ -93,21 +93,21 @@ OSTREL_TARGET_SSSE3 inline void StoreWords4x8KeepFourth(std::uint8_t* pixel,
   const __m128i thirdLow = _mm_unpacklo_epi16(channel[2], zero);
   const __m128i thirdHigh = _mm_unpackhi_epi16(channel[2], zero);
   // Pixels 0-1, 2-3, 4-5, 6-7, their fourth words zero.
-  const __m128i pairs[4] = {_mm_unpacklo_epi32(first, thirdLow), _mm_unpackhi_epi32(first, thirdLow),
-                            _mm_unpacklo_epi32(second, thirdHigh),
-                            _mm_unpackhi_epi32(second, thirdHigh)};
+  const __m128i pairs[4] = {
+      _mm_unpacklo_epi32(first, thirdLow), _mm_unpackhi_epi32(first, thirdLow),
+      _mm_unpacklo_epi32(second, thirdHigh), _mm_unpackhi_epi32(second, thirdHigh)};
   for (int i = 0; i < 4; ++i) {
     auto* const p = reinterpret_cast<__m128i*>(pixel + 16 * i);
     _mm_storeu_si128(p, _mm_or_si128(pairs[i], _mm_and_si128(_mm_loadu_si128(p), keep)));
   }
 }
 
-// Luma of 8 pixels at 16-bit scale, (wR R + wG G + wB B + round) >> 8, less
-// 2^15, in signed 16-bit lanes: vector32::BiasedLuma16's arithmetic on
-// eight lanes (values moved down by 2^15 fit the multiply-adds; the moved
-// part, 2^15 x 256, comes off the sum exactly).
+// Luma words of 8 pixels at 16-bit scale, (wR R + wG G + wB B + round) >>
+// 8: vector32::BiasedLuma16's arithmetic on eight lanes (values moved down
+// by 2^15 fit the multiply-adds; the moved part, 2^15 x 256, comes off the
+// sum exactly and goes back on as a flip of the top bit).
 template <class Weights>
-OSTREL_TARGET_SSSE3 inline __m128i BiasedLumaWords8(__m128i r, __m128i g, __m128i b) noexcept {
+OSTREL_TARGET_SSSE3 inline __m128i LumaWords8(__m128i r, __m128i g, __m128i b) noexcept {
   static_assert(Weights::kR + Weights::kG + Weights::kB == 256, "weights sum to 256");
   const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
   const __m128i one = _mm_set1_epi16(1);
@@ -120,7 +120,7 @@ OSTREL_TARGET_SSSE3 inline __m128i BiasedLumaWords8(__m128i r, __m128i g, __m128
                                     _mm_madd_epi16(_mm_unpacklo_epi16(bs, one), weightsB));
   const __m128i high = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(rs, gs), weightsRg),
                                      _mm_madd_epi16(_mm_unpackhi_epi16(bs, one), weightsB));
-  return _mm_packs_epi32(_mm_srai_epi32(low, 8), _mm_srai_epi32(high, 8));
+  return _mm_xor_si128(_mm_packs_epi32(_mm_srai_epi32(low, 8), _mm_srai_epi32(high, 8)), bias);
 }
 
 // 16 pixels of 4 bytes: channel vectors for offsets 0, 1, 2; the fourth
